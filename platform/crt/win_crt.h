@@ -21,12 +21,8 @@ inline constexpr int _O_RAW = _O_BINARY;
 inline constexpr int _S_IREAD = 0x0100;
 inline constexpr int _S_IWRITE = 0x0080;
 
-inline constexpr int SEEK_SET_ = 0;
-inline constexpr int SEEK_CUR_ = 1;
-inline constexpr int SEEK_END_ = 2;
-
 // Low-level I/O. Results as the run-time gives them: a descriptor or -1; bytes or -1; the new
-// position or -1L. `errno` is not simulated; GetLastError holds the Windows error.
+// position or -1L (origins SEEK_SET 0, SEEK_CUR 1, SEEK_END 2, as everywhere). `errno` is not simulated; GetLastError holds the Windows error.
 int _open(const char* path, int oflag, int pmode = 0);
 int _read(int fd, void* buffer, unsigned int count);
 int _write(int fd, const void* buffer, unsigned int count);
