@@ -1,0 +1,1 @@
+"""Helpers of res/export: PNG and BMP files, colour tables, the layout of the pictures."""
