@@ -50,6 +50,10 @@ def _skin(report, root):
     magenta = sum(row.count(palette.MAGENTA) for row in skin.rows)
     report.expect(magenta == 0, layout.SKIN_FILE, "%d magenta pixel(s) would cut holes in the "
                   "window's region" % magenta)
+    x, y, w, h = layout.TITLE_LINE
+    off = sum(p != layout.TITLE_BLUE for row in skin.rows[y:y + h] for p in row[x:x + w])
+    report.expect(off == 0, layout.SKIN_FILE, "%d pixel(s) behind the title line differ from the "
+                  "blue of its character cells %s" % (off, layout.TITLE_BLUE))
     return skin
 
 

@@ -12,7 +12,12 @@ SKIN_SIZE = (527, 338)
 
 # The colour behind the title line's characters, the body and the panel: kept exact in the skin's
 # colour table so that the title cells and the white label backgrounds meet the skin seamlessly.
-SKIN_PINNED = ((2, 77, 246), (207, 233, 254), (255, 255, 255))
+SKIN_PINNED = ((2, 77, 246), (207, 233, 254), (255, 255, 255))  # title blue, body, panel
+
+# The title line (x, y, width, height) paints its characters on cells of this blue and leaves the
+# rest of its rectangle to the skin, so the skin is that very blue all over the rectangle.
+TITLE_LINE = (53, 40, 419, 17)
+TITLE_BLUE = (2, 77, 246)
 
 DIALOG_COLOUR = (207, 233, 254)
 
