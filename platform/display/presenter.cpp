@@ -1,0 +1,99 @@
+#include "platform/display/presenter.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+
+#include "platform/display/screen.h"
+#include "platform/kernel/clock.h"
+
+namespace platform {
+
+namespace {
+
+// 60 frames a second at most: a frame may follow the previous one after 17 ms (16.7 rounded up).
+constexpr std::uint64_t kFrameIntervalMs = 17;
+
+struct PumpState {
+    std::unique_ptr<Presenter> presenter;
+    std::deque<InputEvent> injected;
+    bool presentedOnce = false;
+    std::uint64_t lastFrameMs = 0;
+    std::uint64_t frames = 0;
+};
+
+PumpState& State() {
+    static PumpState state;
+    return state;
+}
+
+bool WantsSdl() {
+    if (const char* choice = std::getenv("SCRUBWELL_DISPLAY")) {
+        if (std::strcmp(choice, "sdl") == 0) return true;
+        if (std::strcmp(choice, "offscreen") == 0) return false;
+    }
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+bool FrameDue(const PumpState& s, std::uint64_t now) {
+    return !s.presentedOnce || now >= s.lastFrameMs + kFrameIntervalMs;
+}
+
+void PresentIfDue(PumpState& s) {
+    Screen& screen = CurrentScreen();
+    if (!screen.HasDirty()) return;
+    const std::uint64_t now = CurrentClock().NowMs();
+    if (!FrameDue(s, now)) return;
+    const Region dirty = screen.TakeDirty();
+    s.presenter->Present(screen, dirty);
+    s.presentedOnce = true;
+    s.lastFrameMs = now;
+    ++s.frames;
+}
+
+} // namespace
+
+Presenter& CurrentPresenter() {
+    PumpState& s = State();
+    if (!s.presenter) {
+        if (WantsSdl()) s.presenter = MakeSdlPresenter();
+        if (!s.presenter) s.presenter = MakeOffscreenPresenter();
+    }
+    return *s.presenter;
+}
+
+void SetPresenter(std::unique_ptr<Presenter> presenter) { State().presenter = std::move(presenter); }
+
+void InjectInput(const InputEvent& event) { State().injected.push_back(event); }
+
+bool HasInjectedInput() { return !State().injected.empty(); }
+
+std::vector<InputEvent> PresentAndPoll(std::uint32_t maxWaitMs) {
+    PumpState& s = State();
+    CurrentPresenter();
+    PresentIfDue(s);
+    std::vector<InputEvent> events;
+    if (!s.injected.empty()) {
+        events.assign(s.injected.begin(), s.injected.end());
+        s.injected.clear();
+        return events;
+    }
+    std::uint32_t wait = maxWaitMs;
+    if (CurrentScreen().HasDirty()) {
+        // Wake up in time for the next frame.
+        const std::uint64_t now = CurrentClock().NowMs();
+        const std::uint64_t due = s.lastFrameMs + kFrameIntervalMs;
+        const std::uint64_t untilDue = due > now ? due - now : 0;
+        wait = static_cast<std::uint32_t>(std::min<std::uint64_t>(wait, untilDue));
+    }
+    s.presenter->WaitForInput(wait, events);
+    PresentIfDue(s);
+    return events;
+}
+
+std::uint64_t PresentedFrames() { return State().frames; }
+
+} // namespace platform

@@ -1,0 +1,82 @@
+// Presenters show the machine's screen to a person and bring back their input: an SDL2
+// desktop window, or nothing at all (offscreen: tests, CI, machines without a display).
+// The window system's idle wait calls PresentAndPoll; it shows what was painted, at most 60
+// frames a second however often windows paint, and returns the input that arrived.
+//
+// Choice of presenter: SCRUBWELL_DISPLAY=offscreen|sdl; without it, sdl when DISPLAY or
+// WAYLAND_DISPLAY is set, offscreen otherwise (also when the SDL window cannot be opened).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/gdi/region.h"
+#include "platform/win_types.h"
+
+namespace platform {
+
+class Screen;
+
+// One raw input event of the person at the machine.
+struct InputEvent {
+    enum class Type {
+        MouseMove,  // x, y
+        MouseDown,  // x, y, button
+        MouseUp,    // x, y, button
+        MouseWheel, // x, y, wheelDelta
+        KeyDown,    // vk, repeat, ch
+        KeyUp,      // vk
+        Quit,       // the person closed the desktop window
+    };
+    Type type = Type::MouseMove;
+    int x = 0; // screen coordinates of the mouse, for every mouse event
+    int y = 0;
+    int button = 0;     // 0 left, 1 right, 2 middle
+    int wheelDelta = 0; // multiples of 120, positive when turned away from the person
+    // Windows virtual-key code: 8 Back, 9 Tab, 13 Return, 16 Shift, 17 Control, 18 Menu (Alt),
+    // 27 Escape, 32 Space, 33-40 PageUp PageDown End Home Left Up Right Down, 46 Delete,
+    // '0'-'9', 'A'-'Z', 112-123 F1-F12.
+    win::UINT vk = 0;
+    bool repeat = false; // a key held down
+    // The ANSI character a KeyDown types with the modifiers held (0 when none), for WM_CHAR.
+    char ch = 0;
+    // Modifier keys held while the event happened.
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+};
+
+class Presenter {
+  public:
+    virtual ~Presenter() = default;
+    virtual const char* Name() const = 0;
+    // Shows the `dirty` part of the screen.
+    virtual void Present(const Screen& screen, const Region& dirty) = 0;
+    // Waits at most `maxWaitMs` for input and appends what came. A presenter without a person
+    // lets the clock idle for the whole wait (virtual time in tests).
+    virtual void WaitForInput(std::uint32_t maxWaitMs, std::vector<InputEvent>& out) = 0;
+};
+
+// No window: presenting only forgets the dirty area; waiting idles the clock.
+std::unique_ptr<Presenter> MakeOffscreenPresenter();
+// A desktop window of the screen's size; null when SDL cannot open one.
+std::unique_ptr<Presenter> MakeSdlPresenter();
+
+// The process's presenter, chosen on first use as described above.
+Presenter& CurrentPresenter();
+void SetPresenter(std::unique_ptr<Presenter> presenter);
+
+// Queues input as if the person had made it (automation); PresentAndPoll returns it first,
+// without waiting.
+void InjectInput(const InputEvent& event);
+bool HasInjectedInput();
+
+// The idle pump: presents the screen's dirty area when a frame is due (at most one every
+// 1000/60 ms of the clock), waits up to `maxWaitMs` for input (0: just look; a due frame cuts
+// the wait short so it is shown on time) and returns the input that came, oldest first.
+std::vector<InputEvent> PresentAndPoll(std::uint32_t maxWaitMs);
+// Frames shown so far (for tests of the frame cap).
+std::uint64_t PresentedFrames();
+
+} // namespace platform
