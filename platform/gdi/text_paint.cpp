@@ -1,0 +1,103 @@
+#include "platform/gdi/text_paint.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/gdi/font_object.h"
+#include "platform/gdi/win_gdi.h"
+
+namespace platform::gdi {
+
+FontInstance& FontOf(DcObject& dc) {
+    // The instance lives in the font cache for the whole process, so a reference stays good.
+    auto* font = LookupAs<FontObject>(dc.state.font);
+    if (!font) font = LookupAs<FontObject>(win::GetStockObject(win::SYSTEM_FONT));
+    return *FontFor(font->logfont);
+}
+
+void PaintRun(DcObject& dc, FontInstance& font, int x, int y, const char* text, int length,
+              int mark, const win::RECT* limit) {
+    if (length <= 0) return;
+    const win::TEXTMETRICA& m = font.metrics();
+    const int width = font.Width(text, length);
+    const win::POINT at = ToSurface(dc, x, y);
+    Region bound(at.x - m.tmHeight, at.y - m.tmHeight, at.x + width + 2 * m.tmHeight,
+                 at.y + 2 * m.tmHeight);
+    if (limit) bound.Intersect(ToSurface(dc, *limit));
+    if (bound.IsEmpty()) return;
+
+    if (dc.state.bkMode == win::OPAQUE) {
+        FillArea(dc, Region(at.x, at.y, at.x + width, at.y + m.tmHeight).Intersect(bound),
+                 dc.state.bkColor);
+    }
+    const win::COLORREF c = dc.state.textColor;
+    const pixman_color_t color{static_cast<std::uint16_t>(win::GetRValue(c) * 257),
+                               static_cast<std::uint16_t>(win::GetGValue(c) * 257),
+                               static_cast<std::uint16_t>(win::GetBValue(c) * 257), 0xFFFF};
+    pixman_image_t* ink = pixman_image_create_solid_fill(&color);
+    const int baseline = at.y + m.tmAscent;
+    WithClip(dc, bound, [&](const Target& t) {
+        int pen = at.x;
+        for (int i = 0; i < length; ++i) {
+            const Glyph& g = font.GlyphOf(static_cast<unsigned char>(text[i]));
+            if (g.mask) {
+                pixman_image_composite32(PIXMAN_OP_OVER, ink, g.mask, t.image, 0, 0, 0, 0,
+                                         pen + g.left, baseline - g.top,
+                                         pixman_image_get_width(g.mask),
+                                         pixman_image_get_height(g.mask));
+            }
+            pen += g.advance;
+        }
+    });
+    pixman_image_unref(ink);
+
+    // Lines in the text colour: the whole run for an underlined or struck-out font, one
+    // character for a prefix mark.
+    Region lines;
+    const int thick = font.lineThickness();
+    const int under = baseline + font.underlinePosition();
+    if (font.underline()) lines.Union(win::RECT{at.x, under, at.x + width, under + thick});
+    if (font.strikeOut()) {
+        const int strike = baseline - font.strikePosition();
+        lines.Union(win::RECT{at.x, strike, at.x + width, strike + thick});
+    }
+    if (mark >= 0 && mark < length) {
+        const int left = at.x + font.Width(text, mark);
+        const int right = left + font.Advance(static_cast<unsigned char>(text[mark]));
+        lines.Union(win::RECT{left, under, right, under + thick});
+    }
+    if (!lines.IsEmpty()) FillArea(dc, lines.Intersect(bound), c);
+}
+
+int TabStops::Next(int x) const {
+    const int rel = x - origin;
+    if (count <= 1) {
+        int step = count == 1 && stops ? std::abs(stops[0]) : defaultWidth;
+        if (step <= 0) step = defaultWidth > 0 ? defaultWidth : 1;
+        return origin + (rel / step + 1) * step;
+    }
+    for (int i = 0; i < count; ++i) {
+        const int stop = std::abs(stops[i]);
+        if (stop > rel) return origin + stop;
+    }
+    // Past the last stop a tab is as wide as a default tab from there.
+    const int step = defaultWidth > 0 ? defaultWidth : 1;
+    return origin + (rel / step + 1) * step;
+}
+
+std::vector<TabPiece> LayOutTabs(FontInstance& font, const char* text, int length, int x,
+                                 const TabStops& tabs, int& end) {
+    std::vector<TabPiece> pieces;
+    int start = 0;
+    for (int i = 0; i <= length; ++i) {
+        if (i < length && text[i] != '\t') continue;
+        pieces.push_back({start, i - start, x});
+        x += font.Width(text + start, i - start);
+        if (i < length) x = tabs.Next(x);
+        start = i + 1;
+    }
+    end = x;
+    return pieces;
+}
+
+} // namespace platform::gdi
