@@ -8,71 +8,42 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "platform/machine/machine_config.h"
+#include "platform/machine/resolve.h"
 #include "platform/registry/tree.h"
 #include "platform/support/result.h"
 #include "platform/win_types.h"
 
 namespace platform {
 
-enum class Family { Win9x, Nt4, Nt5, Nt6, Other, Undetermined };
-// "9x", "nt4", "nt5", "nt6", "other", "undetermined"
-const char* FamilyName(Family family);
-std::optional<Family> ParseFamily(std::string_view name);
-inline bool IsNtFamily(Family f) { return f == Family::Nt4 || f == Family::Nt5 || f == Family::Nt6; }
-
-enum class DriveType { Fixed, Removable, Cdrom, Remote, Ramdisk };
-// "fixed", "removable", "cdrom", "remote", "ramdisk"
-const char* DriveTypeName(DriveType type);
-std::optional<DriveType> ParseDriveType(std::string_view name);
-
-struct Drive {
-    char letter = 'C';                   // upper case
-    DriveType type = DriveType::Fixed;
-    std::filesystem::path hostFolder;    // absolute
-};
-
-struct Profile {
-    Family family = Family::Nt5;
-    std::string windowsDir = "C:\\WINDOWS";
-    std::string systemDir = "C:\\WINDOWS\\system32";
-    std::string tempDir = "C:\\WINDOWS\\TEMP";
-    // Environment variables in the order given (names compared without regard to case).
-    std::vector<std::pair<std::string, std::string>> environment;
-};
-
-struct ScreenSettings {
-    int width = 1024;
-    int height = 768;
-    int dpi = 96;
-};
-
-// A file held open by somebody: exclusively (cannot be opened, read or deleted) or for
-// reading (a running image, a loaded module: can be read, not deleted or written).
-enum class LockKind { Exclusive, Read };
-struct FileLock {
-    std::string path; // Windows path
-    LockKind kind = LockKind::Exclusive;
-};
-
 class Machine {
   public:
     // Loads and validates a machine folder. A bad machine is refused with one message that
     // names the file and the line or field; nothing is changed on disk then.
     static Result<std::unique_ptr<Machine>> Load(const std::filesystem::path& folder);
+    ~Machine();
 
     const std::filesystem::path& folder() const;
+    const MachineConfig& config() const;
     const Profile& profile() const;
+    OsVersion version() const; // the profile's, or the family's default
     const std::vector<Drive>& drives() const;
     const Drive* FindDrive(char letter) const;
     const ScreenSettings& screen() const;
     const std::vector<FileLock>& locks() const;
+    const std::vector<std::string>& privileges() const;
+    bool HoldsPrivilege(std::string_view name) const;
+
+    // Changes the settings: the edited settings are validated as a loaded machine.json
+    // would be, then written through. If either fails, nothing has changed.
+    Result<void> Update(const std::function<void(MachineConfig&)>& edit);
 
     RegistryTree& registry();
     // Writes registry.reg through (atomically); call after every change of the tree.
@@ -85,13 +56,41 @@ class Machine {
     // not exist is kept as written, so the result also serves for files about to be created.
     // Empty when the path names no drive of the machine or is not a full path.
     std::optional<std::filesystem::path> HostPath(std::string_view winPath) const;
+    // The same with everything the Windows calls need to know (see ResolvedPath). Matching
+    // also accepts a short (8.3) name for a component that is not found otherwise.
+    ResolvedPath Resolve(std::string_view winPath) const;
+
+    // The attributes of an existing entry as GetFileAttributesA reports them.
+    win::DWORD AttributesOf(const ResolvedPath& path) const;
+    // The same for an entry of a listing: its Windows path as on disk, and its kind.
+    win::DWORD AttributesOf(std::string_view winPath, bool isDirectory) const;
+    // Keeps `attributes` (directory bit ignored) for the entry; written through.
+    Result<void> SetAttributes(const ResolvedPath& path, win::DWORD attributes);
+    // The entry is gone (or moved to `to`): its attributes and, for a folder, those of
+    // everything below it go with it.
+    Result<void> ForgetAttributes(const ResolvedPath& path);
+    Result<void> MoveAttributes(const ResolvedPath& from, const ResolvedPath& to);
+
+    // The strongest lock on the entry (Exclusive before Read), if any.
+    std::optional<LockKind> LockOn(const ResolvedPath& path) const;
+    // Whether any lock lies on the folder or below it.
+    bool AnyLockBelow(const ResolvedPath& folder) const;
+    Result<void> AddLock(FileLock lock);
+    Result<void> RemoveLocksOf(win::DWORD process);
+
+    // For the tools that make machines: creates the missing folders of a Windows path, and
+    // writes a whole file (making its folders). Attributes and locks are not consulted.
+    Result<void> MakeFolders(std::string_view winPath);
+    Result<void> PutFile(std::string_view winPath, std::string_view bytes);
 
   private:
+    Machine();
     struct State;
     std::unique_ptr<State> state_;
 };
 
-// The process-wide current machine.
+// The process-wide current machine. CurrentMachine() ends the process with a message when
+// there is none (a set-up fault, not a run-time condition).
 Machine& CurrentMachine();
 Machine* CurrentMachineOrNull();
 void SetCurrentMachine(std::unique_ptr<Machine> machine);

@@ -1,0 +1,26 @@
+// The run-time's table of file descriptors: 0 to 2 are the standard streams (not files of
+// the machine), files get the lowest free number from 3 on, at most 2048 at a time.
+#pragma once
+
+#include <filesystem>
+
+namespace platform {
+
+struct Descriptor {
+    int host = -1; // the host's descriptor
+    std::filesystem::path hostPath;
+    bool canRead = false;
+    bool canWrite = false;
+    bool append = false; // every write goes to the end
+    bool text = false;   // CR LF <-> LF, Ctrl-Z ends the file on reading
+};
+
+inline constexpr int kMaxDescriptors = 2048;
+
+// The new descriptor's number, or -1 when the table is full.
+int AddDescriptor(Descriptor descriptor);
+Descriptor* FindDescriptor(int fd);
+// Closes the host's descriptor too; false when `fd` is not open.
+bool CloseDescriptor(int fd);
+
+} // namespace platform

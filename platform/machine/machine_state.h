@@ -1,0 +1,17 @@
+// The inside of a Machine, shared by the files that implement it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/machine/machine.h"
+
+namespace platform {
+
+struct Machine::State {
+    std::filesystem::path folder;
+    MachineConfig config;
+    RegistryTree registry;
+};
+
+} // namespace platform

@@ -1,0 +1,41 @@
+// Windows paths of a machine resolved against its drives: the host path, the name as it
+// is on disk, and whether it (and its folder) exists.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine/machine_config.h"
+#include "platform/win_types.h"
+
+namespace platform {
+
+// A Windows path of the machine, resolved against its drives.
+struct ResolvedPath {
+    // 0 when the path is well formed and its drive is there; else why not
+    // (ERROR_PATH_NOT_FOUND, ERROR_INVALID_NAME, ERROR_FILENAME_EXCED_RANGE, ERROR_NOT_READY).
+    win::DWORD error = 0;
+    const Drive* drive = nullptr;
+    std::filesystem::path host;
+    // "C:\dir\name": the components that exist as they are written on disk, the rest as
+    // the caller wrote them. The key of attributes and locks.
+    std::string win;
+    bool exists = false;       // the whole path names an entry
+    bool isDirectory = false;  // ... and it is a folder (a drive root is one)
+    bool parentExists = false; // every component but the last names a folder
+    bool isRoot = false;
+    bool trailingSeparator = false;
+
+    bool ok() const { return error == 0; }
+    // The error of a path that names nothing: ERROR_FILE_NOT_FOUND when only the last
+    // component is missing, else ERROR_PATH_NOT_FOUND (or the path's own error).
+    win::DWORD MissingError() const;
+};
+
+// Each component is matched exactly first (one query of the host for the whole path when
+// it exists as written), then without regard to case, then as a short (8.3) name.
+ResolvedPath ResolvePath(const std::vector<Drive>& drives, std::string_view winPath);
+
+} // namespace platform

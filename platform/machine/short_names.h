@@ -1,0 +1,27 @@
+// Short (8.3) names, given out deterministically from a folder's listing: a name that is
+// already a valid 8.3 name is its own short name; every other name gets the first six
+// usable characters of its base in capitals, "~N" and the first three of its extension,
+// N counting up from 1 in listing order among the names that would otherwise collide
+// ("Program Files" -> PROGRA~1, "Program Data" -> PROGRA~2).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// 1 to 8 characters, optionally a dot and 1 to 3 more, none of them a blank or one of
+// . " / \ [ ] : ; = , + * ? < > | (capitals not required: names compare without case).
+bool IsValidShortName(std::string_view name);
+
+// The short name of every name, in the order given; `names` must be a whole folder in
+// listing order, since the numbers depend on the neighbours.
+std::vector<std::string> AssignShortNames(const std::vector<std::string>& names);
+
+// The index of the entry whose short name is `shortName` (without regard to case).
+std::optional<std::size_t> FindByShortName(const std::vector<std::string>& names,
+                                           std::string_view shortName);
+
+} // namespace platform
