@@ -2,6 +2,7 @@
 // only a file that parsed completely is applied, so a refused file leaves the tree as it was.
 #include "platform/registry/code_page.h"
 #include "platform/registry/reg_file.h"
+#include "platform/registry/reg_syntax.h"
 #include "platform/registry/reg_text.h"
 
 #include <string_view>
@@ -9,7 +10,7 @@
 namespace platform {
 namespace {
 
-using regfile::RegText;
+using namespace regfile;
 
 struct Change {
     enum class Kind { OpenKey, DeleteKey, SetValue, DeleteValue };
@@ -18,64 +19,6 @@ struct Change {
     std::vector<std::string> path; // keys below the root
     RegValue value;                // SetValue; DeleteValue uses the name only
 };
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-// Blanks, then nothing or a comment.
-bool OnlyCommentLeft(std::string_view rest) {
-    rest = TrimBlanks(rest);
-    return rest.empty() || rest.front() == ';';
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// 1 to `maxDigits` hex digits and nothing else.
-std::optional<std::uint32_t> ParseHex(std::string_view s, std::size_t maxDigits) {
-    if (s.empty() || s.size() > maxDigits) return std::nullopt;
-    std::uint32_t v = 0;
-    for (char c : s) {
-        const int d = HexDigit(c);
-        if (d < 0) return std::nullopt;
-        v = (v << 4) | static_cast<std::uint32_t>(d);
-    }
-    return v;
-}
-
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-    return s.size() >= prefix.size() && codepage::EqualNoCase(s.substr(0, prefix.size()), prefix);
-}
-
-// A quoted name or string starting at `pos` (on the opening quote). The editor escapes only
-// the backslash and the quote; a backslash before anything else is kept as written, which is
-// what a hand-written path such as "C:\Temp" means. Leaves `pos` after the closing quote.
-std::optional<std::string> ReadQuoted(std::string_view s, std::size_t& pos) {
-    std::string out;
-    for (std::size_t i = pos + 1; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == '"') {
-            pos = i + 1;
-            return out;
-        }
-        if (c == '\\' && i + 1 < s.size() && (s[i + 1] == '\\' || s[i + 1] == '"')) ++i;
-        out.push_back(s[i]);
-    }
-    return std::nullopt;
-}
 
 class Parser {
   public:

@@ -1,6 +1,7 @@
 #include "platform/registry/reg_text.h"
 
 #include "platform/registry/code_page.h"
+#include "platform/registry/reg_syntax.h"
 
 #include <algorithm>
 
@@ -9,10 +10,6 @@ namespace {
 
 std::string LineError(std::size_t line, std::string_view what) {
     return "line " + std::to_string(line) + ": " + std::string(what);
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
 }
 
 // The header line: one of the two texts, then nothing but blanks and perhaps a comment
