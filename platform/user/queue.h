@@ -1,0 +1,62 @@
+// The thread's message queue as the window manager keeps it: posted messages, raw input from
+// the presenter or from automation, the quit request, and the idle handlers that run while a
+// message loop waits (the presenter's event pump, scripted automation steps).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "platform/user/win_user.h"
+
+namespace platform::user {
+
+// One event of the mouse or the keyboard, in screen coordinates, as a person produces it.
+struct RawInput {
+    enum class Kind { MouseMove, MouseDown, MouseUp, Wheel, KeyDown, KeyUp };
+    Kind kind = Kind::MouseMove;
+    win::POINT pt{};
+    int button = 0;     // 0 left, 1 right
+    int wheelDelta = 0; // multiples of WHEEL_DELTA, positive away from the user
+    win::UINT vk = 0;
+};
+// Queues input; it becomes messages when a message loop reaches it.
+void PostInput(const RawInput& input);
+bool HasPendingInput();
+// Takes the next raw input event without turning it into messages (modal tracking loops:
+// window dragging, scroll bar tracking), after updating the key and button state.
+std::optional<RawInput> TakeRawInput();
+
+// Called while a message loop waits. A handler returns true when it did something (queued
+// input, changed windows), so the loop looks at the queue again before time passes.
+using IdleHandler = std::function<bool()>;
+int AddIdleHandler(IdleHandler handler);
+void RemoveIdleHandler(int id);
+// Runs the idle handlers once; true when one of them did something.
+bool RunIdleHandlers();
+// One idle step of a waiting loop: runs the idle handlers and, when they had nothing to do,
+// lets time pass up to the next timer (at most a short slice).
+void IdleWait();
+
+// Messages posted to a window that is destroyed are dropped.
+void DropPostedMessagesFor(win::HWND hwnd);
+// Empties the queue and the quit request (tests start from a clean queue).
+void ResetQueue();
+
+// Timers (timers.cpp).
+bool TakeDueTimer(win::HWND filter, win::MSG* out, bool remove);
+std::optional<std::uint64_t> NextTimerDueMs();
+void KillTimersOf(win::HWND hwnd);
+void ResetTimers();
+
+// Painting (paint.cpp): the next window with a pending paint, parents before children.
+win::HWND NextWindowToPaint(win::HWND filter);
+
+// Input translation (input.cpp): turns one raw event into at most one message.
+std::optional<win::MSG> TranslateRawInput(const RawInput& input);
+void UpdateKeyState(const RawInput& input);
+
+// Current time of the machine's clock, as MSG.time carries it.
+win::DWORD MessageTimeNow();
+
+} // namespace platform::user
