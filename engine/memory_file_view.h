@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <span>
+#include <vector>
 
 #include "engine/file_view.h"
 
@@ -14,6 +15,8 @@ namespace engine {
 class MemoryFileView final : public FileView {
   public:
     explicit MemoryFileView(std::span<const unsigned char> bytes) : bytes_(bytes) {}
+    // The view does not own its bytes: a temporary vector would be gone before the first read.
+    explicit MemoryFileView(std::vector<unsigned char>&&) = delete;
 
     std::int32_t Seek(std::int32_t offset) override {
         if (offset < 0) return -1;

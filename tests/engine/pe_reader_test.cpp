@@ -38,7 +38,8 @@ TEST(PeReader, ReadsOnlyTheLowSixteenBitsOfLfanew) {
     image.lfanew = 0x10040;
     image.signatureAt = 0x10040;
     PeImageInfo info;
-    engine::MemoryFileView refused(image.Bytes());
+    const std::vector<unsigned char> elsewhere = image.Bytes();
+    engine::MemoryFileView refused(elsewhere);
     EXPECT_EQ(engine::ReadPeFileHeader(refused, info), 0);
 
     image.signatureAt = 0x40;
@@ -79,7 +80,8 @@ TEST(PeReader, RefusesAFileWithoutTheSignatureAndClearsWhatItHadRead) {
     PeImageInfo info;
     ASSERT_EQ(ReadHeaders(image.Bytes(), info), 1);
     image.signatureAt = 0x90; // "PE" elsewhere
-    engine::MemoryFileView file(image.Bytes());
+    const std::vector<unsigned char> bytes = image.Bytes();
+    engine::MemoryFileView file(bytes);
     EXPECT_EQ(engine::ReadPeFileHeader(file, info), 0);
     EXPECT_EQ(info.NumberOfSections(), 0) << "the file header of the last file must not stay";
 }
