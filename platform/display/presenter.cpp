@@ -38,8 +38,9 @@ bool WantsSdl() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
+// A clock that went back (a test installed a new one) makes a frame due at once.
 bool FrameDue(const PumpState& s, std::uint64_t now) {
-    return !s.presentedOnce || now >= s.lastFrameMs + kFrameIntervalMs;
+    return !s.presentedOnce || now < s.lastFrameMs || now >= s.lastFrameMs + kFrameIntervalMs;
 }
 
 void PresentIfDue(PumpState& s) {
@@ -86,7 +87,7 @@ std::vector<InputEvent> PresentAndPoll(std::uint32_t maxWaitMs) {
         // Wake up in time for the next frame.
         const std::uint64_t now = CurrentClock().NowMs();
         const std::uint64_t due = s.lastFrameMs + kFrameIntervalMs;
-        const std::uint64_t untilDue = due > now ? due - now : 0;
+        const std::uint64_t untilDue = FrameDue(s, now) ? 0 : due - now;
         wait = static_cast<std::uint32_t>(std::min<std::uint64_t>(wait, untilDue));
     }
     s.presenter->WaitForInput(wait, events);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/gdi/gdi_types.h"
+#include "platform/gdi/win_rect.h"
 #include "platform/win_types.h"
 
 namespace win {
@@ -58,7 +59,7 @@ int GetDeviceCaps(HDC hdc, int index);
 // ---- bitmaps -----------------------------------------------------------------------------------------
 // A bitmap of the screen's format (32 bits per pixel); its pixels start black.
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
-// 32-bit (and 24-bit) BI_RGB DIB sections; the pixels are in memory at *bits, bottom-up for a
+// 32-bit BI_RGB DIB sections; the pixels are in memory at *bits, bottom-up for a
 // positive height, top-down for a negative one. `section` and `offset` must be null/0.
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                          DWORD offset);
