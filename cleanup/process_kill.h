@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "scan/fixed_text.h"
 
 // One node of a list of running processes, in the order the system reports them.
 struct ProcessEntry {
