@@ -98,10 +98,8 @@ DWORD ExpandEnvironmentStringsA(LPCSTR lpSrc, LPSTR lpDst, DWORD nSize) {
             out += *value;
             pos = close + 1;
         } else {
-            // An unknown name stays as written; its closing % may open the next name.
-            out += '%';
-            out += src.substr(open + 1, close - open - 1);
-            pos = close;
+            out += src.substr(open, close - open + 1); // an unknown name stays as written
+            pos = close + 1;
         }
     }
     const auto needed = static_cast<DWORD>(out.size() + 1);

@@ -237,6 +237,10 @@ MachineBuilder& MachineBuilder::RegFile(std::string bytes) {
 }
 
 Result<void> MachineBuilder::WriteTo(const std::filesystem::path& folder) const {
+    return WriteWith(folder, Durability::Flushed);
+}
+
+Result<void> MachineBuilder::WriteWith(const std::filesystem::path& folder, Durability durability) const {
     std::error_code ec;
     const std::filesystem::path root = std::filesystem::absolute(folder, ec).lexically_normal();
     if (std::filesystem::exists(root, ec) && !std::filesystem::is_empty(root, ec)) {
@@ -256,16 +260,17 @@ Result<void> MachineBuilder::WriteTo(const std::filesystem::path& folder) const 
     for (const std::string& dir : StandardFolders(config.profile)) {
         SW_TRY(MakeHostFolder(config.drives, dir));
     }
-    SW_TRY(WriteFileAtomically(root / kMachineFile, WriteMachineJson(config, root)));
+    SW_TRY(WriteFileAtomically(root / kMachineFile, WriteMachineJson(config, root), durability));
     RegistryTree tree;
     for (const std::string& key : StandardRegistryKeys(config.profile.family)) {
         auto made = EnsureKey(tree, key);
         if (!made) return Fail(made.error());
     }
-    SW_TRY(WriteFileAtomically(root / kRegistryFile, ExportRegFile(tree, RegFormat::Regedit5)));
+    SW_TRY(WriteFileAtomically(root / kRegistryFile, ExportRegFile(tree, RegFormat::Regedit5), durability));
 
     auto machine = Machine::Load(root);
     if (!machine) return Fail(machine.error());
+    (*machine)->SetDurability(durability);
     SW_TRY((*machine)->PutFile(HostsFilePath(config.profile), kPlainHostsFile));
     for (const Step& step : steps_) SW_TRY(step(**machine));
     return {};
@@ -273,7 +278,7 @@ Result<void> MachineBuilder::WriteTo(const std::filesystem::path& folder) const 
 
 BuiltMachine MachineBuilder::Build() const {
     auto folder = MakeTemporaryFolder();
-    Result<void> written = folder ? WriteTo(*folder) : Result<void>(Fail(folder.error()));
+    Result<void> written = folder ? WriteWith(*folder, Durability::Scratch) : Result<void>(Fail(folder.error()));
     auto machine = written ? Machine::Load(*folder) : Result<std::unique_ptr<Machine>>(Fail(written.error()));
     if (!machine) {
         std::fprintf(stderr, "MachineBuilder: cannot build the machine: %s\n", machine.error().c_str());
@@ -283,6 +288,7 @@ BuiltMachine MachineBuilder::Build() const {
         }
         std::abort();
     }
+    (*machine)->SetDurability(Durability::Scratch);
     Machine* raw = machine->get();
     return BuiltMachine(*folder, std::move(*machine), raw);
 }

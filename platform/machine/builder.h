@@ -89,13 +89,15 @@ class MachineBuilder {
 
     // Writes the machine into `folder` (which must not exist or be empty).
     Result<void> WriteTo(const std::filesystem::path& folder) const;
-    // In a new temporary folder; a machine that cannot be built ends the process with the
-    // reason (a fault of the test's set-up).
+    // In a new temporary folder, as a scratch machine (writes not flushed to the disk); a
+    // machine that cannot be built ends the process with the reason (a fault of the test's
+    // set-up).
     BuiltMachine Build() const;
     // Build, and make it the current machine while the handle lives.
     BuiltMachine Install() const;
 
   private:
+    Result<void> WriteWith(const std::filesystem::path& folder, Durability durability) const;
     using Step = std::function<Result<void>(Machine&)>;
     MachineConfig config_;
     std::vector<std::string> folders_;

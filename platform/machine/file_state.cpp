@@ -109,7 +109,7 @@ Result<void> Machine::PutFile(std::string_view winPath, std::string_view bytes) 
     const std::string folder = r.win.substr(0, r.win.rfind('\\') + 1);
     SW_TRY(MakeFolders(folder));
     // The folders exist now: resolve again for the names they have on disk.
-    return WriteFileAtomically(Resolve(winPath).host, bytes);
+    return WriteFileAtomically(Resolve(winPath).host, bytes, state_->durability);
 }
 
 } // namespace platform

@@ -92,21 +92,24 @@ Result<void> Machine::Update(const std::function<void(MachineConfig&)>& edit) {
     edit(changed);
     SW_TRY(ValidateConfig(changed));
     SW_TRY(ValidateOnHost(changed));
-    SW_TRY(WriteFileAtomically(state_->folder / kMachineFile, WriteMachineJson(changed, state_->folder)));
+    SW_TRY(WriteFileAtomically(state_->folder / kMachineFile, WriteMachineJson(changed, state_->folder),
+                               state_->durability));
     state_->config = std::move(changed);
     return {};
 }
+
+void Machine::SetDurability(Durability durability) { state_->durability = durability; }
 
 RegistryTree& Machine::registry() { return state_->registry; }
 
 Result<void> Machine::SaveRegistry() {
     return WriteFileAtomically(state_->folder / kRegistryFile,
-                               ExportRegFile(state_->registry, RegFormat::Regedit5));
+                               ExportRegFile(state_->registry, RegFormat::Regedit5), state_->durability);
 }
 
 Result<void> Machine::SaveConfig() {
     return WriteFileAtomically(state_->folder / kMachineFile,
-                               WriteMachineJson(state_->config, state_->folder));
+                               WriteMachineJson(state_->config, state_->folder), state_->durability);
 }
 
 ResolvedPath Machine::Resolve(std::string_view winPath) const {

@@ -18,6 +18,7 @@
 #include "platform/machine/machine_config.h"
 #include "platform/machine/resolve.h"
 #include "platform/registry/tree.h"
+#include "platform/support/host_file.h"
 #include "platform/support/result.h"
 #include "platform/win_types.h"
 
@@ -44,6 +45,10 @@ class Machine {
     // Changes the settings: the edited settings are validated as a loaded machine.json
     // would be, then written through. If either fails, nothing has changed.
     Result<void> Update(const std::function<void(MachineConfig&)>& edit);
+
+    // Whether writes are flushed to the disk before they count (default), or skipped for a
+    // scratch machine that dies with its test.
+    void SetDurability(Durability durability);
 
     RegistryTree& registry();
     // Writes registry.reg through (atomically); call after every change of the tree.

@@ -12,6 +12,7 @@ struct Machine::State {
     std::filesystem::path folder;
     MachineConfig config;
     RegistryTree registry;
+    Durability durability = Durability::Flushed;
 };
 
 } // namespace platform

@@ -82,7 +82,8 @@ std::filesystem::path AtomicWriteTempPath(const std::filesystem::path& target) {
     return target.parent_path() / ("." + target.filename().string() + ".new");
 }
 
-Result<void> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+Result<void> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                 Durability durability) {
     const std::string name = target.filename().string();
     const std::filesystem::path temp = AtomicWriteTempPath(target);
     Descriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
@@ -93,7 +94,7 @@ Result<void> WriteFileAtomically(const std::filesystem::path& target, std::strin
         ::close(fd.Release());
         return Fail(name + ": cannot write (" + Describe(w) + ")");
     }
-    if (!w.ok() || ::fsync(fd.get()) != 0) {
+    if (!w.ok() || (durability == Durability::Flushed && ::fsync(fd.get()) != 0)) {
         const std::string why = w.ok() ? std::strerror(errno) : Describe(w);
         ::close(fd.Release());
         ::unlink(temp.c_str());

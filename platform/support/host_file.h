@@ -29,8 +29,11 @@ HostWrite WriteHost(int fd, const std::filesystem::path& target, const void* dat
 
 // Replaces `target` as a whole or not at all: the bytes go to a new file beside it, which
 // is flushed and then renamed over the target. A crash at any moment leaves either the old
-// or the new file; a failed write removes the new file again.
-Result<void> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
+// or the new file; a failed write removes the new file again. Flushing guards against a
+// power cut as well; a scratch machine of a test, gone when the test ends, skips it.
+enum class Durability { Flushed, Scratch };
+Result<void> WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                                 Durability durability = Durability::Flushed);
 
 // Name of the new file that WriteFileAtomically writes beside `target` (a loader ignores it).
 std::filesystem::path AtomicWriteTempPath(const std::filesystem::path& target);
