@@ -220,3 +220,43 @@ TEST(RegFile, FiveHundredTextKeepsCharactersOutsideTheCodePage) {
 
 } // namespace
 } // namespace platform
+
+namespace platform {
+namespace {
+
+// A 5.00 export in the editor's own layout (wrapped hex(2) and hex(7) data, keys of roots the
+// machine does not hold) loads with the strings the A calls expect.
+TEST(RegFile, EditorStyleExportLoads) {
+    RegistryTree tree;
+    std::vector<std::string> notes;
+    const auto result = ImportRegFile(tree, testing::PeerFile("export-regedit5.reg"), &notes);
+    ASSERT_TRUE(result.ok()) << result.error();
+    const RegKey* run =
+        tree.localMachine.FindPath("Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+    ASSERT_NE(run, nullptr);
+    const RegValue* health = run->FindValue("SecurityHealth");
+    ASSERT_NE(health, nullptr);
+    EXPECT_EQ(health->type, kRegExpandSz);
+    EXPECT_EQ(DataText(*health),
+              std::string("%windir%\\system32\\SecurityHealthSystray.exe\0", 44));
+    EXPECT_EQ(DataText(*run->FindValue("Tools User Process")),
+              std::string("\"C:\\Program Files\\Vendor\\Tools\\toolsd.exe\" -n usr\0", 50));
+    EXPECT_NE(
+        tree.localMachine.FindPath("Software\\Microsoft\\Windows\\CurrentVersion\\RunServices"),
+        nullptr);
+    const RegKey* tcpip =
+        tree.localMachine.FindPath("SYSTEM\\ControlSet001\\Services\\Tcpip\\Parameters");
+    ASSERT_NE(tcpip, nullptr);
+    EXPECT_EQ(DataText(*tcpip->FindValue("Domains")), std::string("corp.example\0example\0\0", 22));
+    EXPECT_EQ(tcpip->FindValue("DhcpClassIdBin")->data.size(), 40u);
+    const RegValue* currency =
+        tree.currentUser.FindPath("Control Panel\\International")->FindValue("sCurrency");
+    EXPECT_EQ(DataText(*currency), std::string("\x80\0", 2));
+    EXPECT_FALSE(currency->unicodeData.has_value()) << "the euro sign is in the code page";
+    EXPECT_EQ(tree.localMachine.FindSubkey(".reg"), nullptr);
+    ASSERT_EQ(notes.size(), 3u); // two keys of HKEY_CLASSES_ROOT, one of HKEY_USERS
+    EXPECT_NE(notes[2].find("HKEY_USERS"), std::string::npos) << notes[2];
+}
+
+} // namespace
+} // namespace platform

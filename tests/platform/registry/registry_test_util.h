@@ -1,5 +1,5 @@
-// Small helpers of the registry tests: bytes from text, 5.00 files from UTF-8 text, the peer
-// files in data/, and a value's A data as text.
+// Small helpers of the registry tests: bytes from text, 5.00 files from UTF-8 text, the files
+// in data/, and a value's A data as text.
 #pragma once
 
 #include "platform/registry/code_page.h"
@@ -7,7 +7,6 @@
 #include "platform/registry/tree.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -30,10 +29,9 @@ inline std::vector<std::uint8_t> Utf16File(std::string_view utf8) {
     return out;
 }
 
+// A file of data/ (the build names the folder).
 inline std::vector<std::uint8_t> PeerFile(const std::string& name) {
-    const char* root = std::getenv("SCRUBWELL_SOURCE_DIR");
-    std::ifstream in(std::string(root ? root : ".") + "/tests/platform/registry/data/" + name,
-                     std::ios::binary);
+    std::ifstream in(std::string(SW_REGISTRY_TEST_DATA) + "/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
