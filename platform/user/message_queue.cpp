@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <memory>
 
 #include "platform/display/presenter.h"
 #include "platform/kernel/clock.h"
@@ -22,7 +23,7 @@ struct QueueState {
     std::deque<win::MSG> inputMessages; // input already turned into messages, not yet taken
     bool quit = false;
     int quitCode = 0;
-    std::map<int, IdleHandler> idle;
+    std::map<int, std::shared_ptr<IdleHandler>> idle;
     int nextIdleId = 1;
     std::uint64_t idleSinceMs = 0; // start of the current stretch of fruitless waiting
     bool idling = false;
@@ -74,7 +75,7 @@ std::optional<RawInput> TakeRawInput() {
 
 int AddIdleHandler(IdleHandler handler) {
     int id = Q().nextIdleId++;
-    Q().idle.emplace(id, std::move(handler));
+    Q().idle.emplace(id, std::make_shared<IdleHandler>(std::move(handler)));
     return id;
 }
 
@@ -88,8 +89,9 @@ bool RunIdleHandlers() {
     for (int id : ids) {
         auto it = Q().idle.find(id);
         if (it == Q().idle.end()) continue;
-        IdleHandler h = it->second;
-        if (h()) worked = true;
+        // Held while it runs, so a handler that removes itself is not destroyed under itself.
+        std::shared_ptr<IdleHandler> h = it->second;
+        if ((*h)()) worked = true;
     }
     return worked;
 }
