@@ -25,8 +25,10 @@ function(sw_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} sw_test_support GTest::gtest GTest::gtest_main)
+  # Where the tests find committed data (peer files, images, corpora).
+  target_compile_definitions(${name} PRIVATE SCRUBWELL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SCRUBWELL_DISPLAY=offscreen;SCRUBWELL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES ENVIRONMENT "SCRUBWELL_DISPLAY=offscreen")
 endfunction()
 
 # sw_fuzzer(NAME SOURCES... [LINK libs...] [CORPUS dir])
