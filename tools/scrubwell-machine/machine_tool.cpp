@@ -1,0 +1,75 @@
+#include "tools/scrubwell-machine/machine_tool.h"
+
+#include <cstring>
+#include <cstdlib>
+#include <iostream>
+
+#include "tools/scrubwell-machine/command.h"
+
+namespace tools {
+namespace {
+
+constexpr const char* kProgram = "scrubwell-machine";
+
+const Command kCommands[] = {
+    {"new", "DIR [--family 9x|nt4|nt5|nt6|other|undetermined]",
+     "makes a fresh Windows installation (default nt5) in the new folder DIR", RunNew},
+    {"drive", "DIR LETTER fixed|removable|cdrom|remote|ramdisk|none [HOSTFOLDER]",
+     "adds, changes or (none) removes a drive; its files are in HOSTFOLDER or DIR/drives/LETTER", RunDrive},
+    {"put", "DIR WINPATH HOSTFILE", "copies a host file into the machine, making its folders", RunPut},
+    {"attrib", "DIR WINPATH [+r|-r] [+h|-h] [+s|-s] [+a|-a]",
+     "changes a file's attributes and shows them", RunAttrib},
+    {"reg-import", "DIR FILE", "merges a registry file (either edition) into the machine's registry",
+     RunRegImport},
+    {"show", "DIR", "shows the profile, the drives and the whole registry", RunShow},
+};
+
+void PrintUsage(std::ostream& out) {
+    out << "usage:\n";
+    for (const Command& c : kCommands) {
+        out << "  " << kProgram << " " << c.name << " " << c.arguments << "\n      " << c.summary << "\n";
+    }
+}
+
+} // namespace
+
+platform::Error UsageError(const Command& command) {
+    return platform::Fail(std::string("usage: ") + kProgram + " " + command.name + " " + command.arguments);
+}
+
+const Command& FindCommandOrDie(const char* name) {
+    for (const Command& c : kCommands) {
+        if (std::strcmp(c.name, name) == 0) return c;
+    }
+    std::cerr << kProgram << ": no command " << name << "\n";
+    std::abort();
+}
+
+Result<std::unique_ptr<platform::Machine>> LoadMachine(const std::string& folder) {
+    auto machine = platform::Machine::Load(folder);
+    if (!machine && !machine.error().starts_with(folder)) return platform::Fail(folder + ": " + machine.error());
+    return machine;
+}
+
+int RunMachineTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        PrintUsage(err);
+        return 2;
+    }
+    if (args[0] == "--help" || args[0] == "help") {
+        PrintUsage(out);
+        return 0;
+    }
+    for (const Command& c : kCommands) {
+        if (args[0] != c.name) continue;
+        const Result<void> done = c.run(Args(args).subspan(1), out);
+        if (done) return 0;
+        err << kProgram << ": " << done.error() << "\n";
+        return 2;
+    }
+    err << kProgram << ": unknown command \"" << args[0] << "\"\n";
+    PrintUsage(err);
+    return 2;
+}
+
+} // namespace tools
