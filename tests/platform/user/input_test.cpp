@@ -1,0 +1,114 @@
+#include "tests/platform/user/user_fixture.h"
+
+namespace platform::user::testing {
+namespace {
+
+using InputTest = UserTest;
+
+// Handles everything queued (input included) without letting time pass.
+void Pump() {
+    win::MSG m;
+    while (win::PeekMessageA(&m, nullptr, 0, 0, win::PM_REMOVE)) {
+        win::TranslateMessage(&m);
+        win::DispatchMessageA(&m);
+    }
+}
+
+TEST_F(InputTest, ClicksFollowTheWindowRegionNotItsRectangle) {
+    win::HWND below = TopLevel(0, 0, 200, 200);
+    win::HWND shaped = TopLevel(50, 50, 100, 100);
+    // Only the left half of the upper window is part of it.
+    ASSERT_TRUE(win::SetWindowRgn(shaped, win::CreateRectRgn(0, 0, 50, 100), win::TRUE));
+    Log().clear();
+    Input(RawInput::Kind::MouseDown, {60, 60});
+    Input(RawInput::Kind::MouseUp, {60, 60});
+    Input(RawInput::Kind::MouseDown, {130, 60});
+    Input(RawInput::Kind::MouseUp, {130, 60});
+    Pump();
+    auto onShaped = Seen_(shaped, win::WM_LBUTTONDOWN);
+    auto onBelow = Seen_(below, win::WM_LBUTTONDOWN);
+    ASSERT_EQ(onShaped.size(), 1u);
+    ASSERT_EQ(onBelow.size(), 1u);
+    EXPECT_EQ(onShaped[0].lParam, win::MAKELPARAM(10, 10)); // client coordinates
+    EXPECT_EQ(onBelow[0].lParam, win::MAKELPARAM(130, 60));
+    EXPECT_EQ(win::WindowFromPoint({130, 60}), below);
+}
+
+TEST_F(InputTest, CaptureTakesTheMouseWhereverItIsAndReleaseTellsTheWindow) {
+    win::HWND a = TopLevel(0, 0, 100, 100);
+    win::HWND b = TopLevel(200, 0, 100, 100);
+    win::SetCapture(a);
+    Log().clear();
+    Input(RawInput::Kind::MouseMove, {250, 50});
+    Pump();
+    ASSERT_EQ(Seen_(a, win::WM_MOUSEMOVE).size(), 1u);
+    EXPECT_EQ(Seen_(a, win::WM_MOUSEMOVE)[0].lParam, win::MAKELPARAM(250, 50));
+    EXPECT_TRUE(Seen_(b, win::WM_MOUSEMOVE).empty());
+    win::ReleaseCapture();
+    EXPECT_EQ(Seen_(a, win::WM_CAPTURECHANGED).size(), 1u);
+    EXPECT_EQ(win::GetCapture(), nullptr);
+    Input(RawInput::Kind::MouseMove, {251, 50});
+    Pump();
+    EXPECT_EQ(Seen_(b, win::WM_MOUSEMOVE).size(), 1u);
+}
+
+TEST_F(InputTest, FocusMoveTellsTheOldWindowFirstAndKeysGoToTheFocus) {
+    win::HWND top = TopLevel(0, 0, 200, 100);
+    win::HWND one = Child(top, 1, 0, 0, 50, 20);
+    win::HWND two = Child(top, 2, 60, 0, 50, 20);
+    win::SetFocus(one);
+    Log().clear();
+    EXPECT_EQ(win::SetFocus(two), one);
+    ASSERT_EQ(Log().size(), 2u);
+    EXPECT_EQ(Log()[0].hwnd, one);
+    EXPECT_EQ(Log()[0].msg, win::WM_KILLFOCUS);
+    EXPECT_EQ(Log()[1].hwnd, two);
+    EXPECT_EQ(Log()[1].msg, win::WM_SETFOCUS);
+    EXPECT_EQ(Log()[1].wParam, reinterpret_cast<win::WPARAM>(one));
+    Input(RawInput::Kind::KeyDown, {}, 'A');
+    Pump();
+    ASSERT_EQ(Seen_(two, win::WM_KEYDOWN).size(), 1u);
+    ASSERT_EQ(Seen_(two, win::WM_CHAR).size(), 1u);
+    EXPECT_EQ(Seen_(two, win::WM_CHAR)[0].wParam, static_cast<win::WPARAM>('a'));
+    // Disabling the focus window takes the focus away.
+    win::EnableWindow(two, win::FALSE);
+    EXPECT_EQ(win::GetFocus(), nullptr);
+    EXPECT_EQ(Seen_(two, win::WM_ENABLE).size(), 1u);
+}
+
+TEST_F(InputTest, DisabledWindowGetsNoClicksAndStaticsLetClicksThrough) {
+    win::HWND top = TopLevel(0, 0, 200, 100);
+    win::HWND label = win::CreateWindowExA(0, "Static", "text", win::WS_CHILD | win::WS_VISIBLE, 10, 10, 80, 20, top,
+                                           nullptr, nullptr, nullptr);
+    ASSERT_NE(label, nullptr);
+    Log().clear();
+    Input(RawInput::Kind::MouseDown, {20, 15});
+    Pump();
+    // The static answers HTTRANSPARENT: the press lands on the window beneath it.
+    EXPECT_EQ(Seen_(top, win::WM_LBUTTONDOWN).size(), 1u);
+    win::EnableWindow(top, win::FALSE);
+    Input(RawInput::Kind::MouseUp, {20, 15});
+    Input(RawInput::Kind::MouseDown, {20, 15});
+    Pump();
+    EXPECT_EQ(Seen_(top, win::WM_LBUTTONDOWN).size(), 1u);
+}
+
+TEST_F(InputTest, PressOnTheCaptionMovesTheWindowUntilTheButtonIsReleased) {
+    win::HWND w = TopLevel(100, 100, 200, 120, win::WS_POPUP | win::WS_CAPTION | win::WS_VISIBLE);
+    win::POINT grab{150, 110}; // in the caption bar
+    Input(RawInput::Kind::MouseMove, grab);
+    Input(RawInput::Kind::MouseDown, grab);
+    Input(RawInput::Kind::MouseMove, {170, 140});
+    Input(RawInput::Kind::MouseMove, {190, 160});
+    Input(RawInput::Kind::MouseUp, {190, 160});
+    Input(RawInput::Kind::MouseMove, {300, 300}); // after the release: no more moving
+    Pump();
+    win::RECT r;
+    win::GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 140);
+    EXPECT_EQ(r.top, 150);
+    EXPECT_EQ(r.right - r.left, 200);
+}
+
+} // namespace
+} // namespace platform::user::testing
