@@ -131,5 +131,26 @@ TEST_F(GalleryTest, MessageDialogTemplate) {
     });
 }
 
+TEST_F(GalleryTest, SystemMessageBox) {
+    automation::Script script;
+    win::RECT box{};
+    script.WaitForWindow("Scrubwell").Do([&] {
+        automation::PumpPending();
+        win::HWND h = win::FindWindowA(nullptr, "Scrubwell");
+        win::GetWindowRect(h, &box);
+        EXPECT_TRUE(automation::SaveWindow(GalleryFolder() / "message-box.png", h));
+        // Centred on the screen, with its two buttons side by side under the text.
+        win::RECT ok{}, cancel{};
+        win::GetWindowRect(win::GetDlgItem(h, win::IDOK), &ok);
+        win::GetWindowRect(win::GetDlgItem(h, win::IDCANCEL), &cancel);
+        EXPECT_EQ(ok.top, cancel.top);
+        EXPECT_LT(ok.right, cancel.left);
+    }).Key(win::VK_ESCAPE);
+    std::filesystem::create_directories(GalleryFolder());
+    EXPECT_EQ(win::MessageBoxA(nullptr, "Could not kill process", "Scrubwell", win::MB_OKCANCEL), win::IDCANCEL);
+    EXPECT_TRUE(script.Failures().empty());
+    EXPECT_NEAR((box.left + box.right) / 2, win::GetSystemMetrics(win::SM_CXSCREEN) / 2, 1);
+}
+
 } // namespace
 } // namespace platform::user::testing
