@@ -25,6 +25,11 @@ struct Header {
     std::array<std::uint32_t, 3> masks{}; // red, green, blue
 };
 
+// A run-length encoded bitmap of a few bytes may claim any size, and its pixels are allocated
+// before the runs are read; 16 M pixels is far above any bitmap a program ships (the largest
+// here is a 527 x 338 window skin) and keeps such a claim from taking more than ~80 MB.
+constexpr long long kMaxDecodedPixels = 16ll * 1024 * 1024;
+
 DecodeResult Refuse(std::string why) { return {std::nullopt, "bitmap: " + std::move(why)}; }
 
 // One channel of a bit-field pixel, scaled to 0-255.
@@ -74,7 +79,7 @@ bool ReadHeader(const LeBytes& in, std::size_t at, Header& h, std::string& why) 
 
 bool ValidFormat(const Header& h, std::string& why) {
     if (h.width <= 0 || h.height <= 0) return why = "empty or negative size", false;
-    if (static_cast<long long>(h.width) * h.height > kMaxBitmapPixels) return why = "too big", false;
+    if (static_cast<long long>(h.width) * h.height > kMaxDecodedPixels) return why = "too big", false;
     const bool rgbDepth = h.bpp == 1 || h.bpp == 4 || h.bpp == 8 || h.bpp == 16 || h.bpp == 24 || h.bpp == 32;
     if (!rgbDepth) return why = "unsupported depth " + std::to_string(h.bpp), false;
     switch (h.compression) {
