@@ -12,9 +12,11 @@ struct Table {
     // 4, as Windows handles do.
     std::uintptr_t next = 0x10000;
 };
+// Never destroyed: objects still alive at exit (a DC the program never released) would reach
+// back into a table being torn down.
 Table& TheTable() {
-    static Table table;
-    return table;
+    static Table* table = new Table;
+    return *table;
 }
 } // namespace
 
