@@ -12,7 +12,8 @@ UINT GetDriveTypeA(LPCSTR lpRootPathName) {
     using namespace platform;
     Machine* machine = CallMachine();
     if (!machine) return DRIVE_NO_ROOT_DIR;
-    std::string_view root = lpRootPathName ? std::string_view(lpRootPathName) : machine->profile().windowsDir.substr(0, 3);
+    const std::string_view root = lpRootPathName ? std::string_view(lpRootPathName)
+                                                 : std::string_view(machine->profile().windowsDir).substr(0, 3);
     const bool isRoot = (root.size() == 2 || (root.size() == 3 && IsWinSeparator(root[2]))) && root[1] == ':';
     if (!isRoot) return DRIVE_NO_ROOT_DIR;
     const Drive* drive = machine->FindDrive(root[0]);
