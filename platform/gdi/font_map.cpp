@@ -96,3 +96,8 @@ FaceChoice ChooseFace(const char* windowsFace, bool bold, bool italic) {
 }
 
 } // namespace platform::gdi
+
+// fontconfig keeps blocks of its parsed configuration that nothing points at any more (a
+// three-line program that only matches a font shows it under the leak checker). They are
+// fontconfig's, made once per process; the leak checker of sanitizer builds is told so here.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
