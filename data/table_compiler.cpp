@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/compiler_io.h"
 #include "engine/entry_point_signature.h"
 
 namespace {
@@ -86,26 +87,18 @@ int main(int argc, char** argv) {
         std::cerr << "usage: sw_table_compiler INPUT.txt OUTPUT.cpp\n";
         return 2;
     }
-    std::ifstream in(argv[1], std::ios::binary);
-    if (!in) {
-        std::cerr << argv[1] << ": cannot be read\n";
-        return 1;
-    }
     std::vector<unsigned char> table;
     std::vector<std::string> names;
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
+    const bool read = tablecompiler::ForEachRecordLine(argv[1], [&](std::string_view line) {
         unsigned char record[EntryPointSignatureSize];
-        const std::string problem = ParseRecord(line, record);
-        if (!problem.empty()) {
-            std::cerr << argv[1] << ":" << number << ": " << problem << "\n";
-            return 1;
+        std::string problem = ParseRecord(line, record);
+        if (problem.empty()) {
+            table.insert(table.end(), record, record + EntryPointSignatureSize);
+            names.emplace_back(EntryPointSignature(record).name());
         }
-        table.insert(table.end(), record, record + EntryPointSignatureSize);
-        names.emplace_back(EntryPointSignature(record).name());
-    }
+        return problem;
+    });
+    if (!read) return 1;
     table.resize(table.size() + EntryPointSignatureSize, 0); // the terminator
 
     std::ostringstream out;
@@ -127,19 +120,5 @@ int main(int argc, char** argv) {
         << "static_assert(sizeof(EntryPointSignatureTable) == " << names.size() + 1
         << " * EntryPointSignatureSize);\n";
 
-    // Written through a temporary name, so an interrupted build never leaves half a table.
-    const std::string temporary = std::string(argv[2]) + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file << out.str();
-        if (!file) {
-            std::cerr << temporary << ": cannot be written\n";
-            return 1;
-        }
-    }
-    if (std::rename(temporary.c_str(), argv[2]) != 0) {
-        std::cerr << argv[2] << ": cannot be written\n";
-        return 1;
-    }
-    return 0;
+    return tablecompiler::WriteGeneratedSource(argv[2], out.str()) ? 0 : 1;
 }

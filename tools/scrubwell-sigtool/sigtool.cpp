@@ -22,6 +22,7 @@ const Command commands[] = {
     {"sample", "INDEX FILE", 2, 2, SampleCommand},
     {"match", "FILE...", 1, Many, MatchCommand},
     {"pe-map", "FILE RVA...", 2, Many, PeMapCommand},
+    {"encoded-sample", "FILE", 1, 1, EncodedSampleCommand},
 };
 
 int Usage(std::ostream& err) {
@@ -37,7 +38,9 @@ int Usage(std::ostream& err) {
            "  dump     the compiled table's bytes\n"
            "  sample   a PE file that matches record INDEX and no earlier record\n"
            "  match    the record each file matches\n"
-           "  pe-map   the PE headers the reader takes and where each RVA (hex) maps\n";
+           "  pe-map   the PE headers the reader takes and where each RVA (hex) maps\n"
+           "  encoded-sample  a hosts file carrying the uuencoded copy the encoded-file\n"
+           "           record matches\n";
     return 2;
 }
 

@@ -21,5 +21,6 @@ int DumpCommand(const std::vector<std::string>& args, std::ostream& out, std::os
 int SampleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int MatchCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int PeMapCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int EncodedSampleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace sigtool

@@ -1,0 +1,27 @@
+// Undoing what a trojan file did to start again, called by the entry-point check for every
+// infected file before anything is done to the file: the hosts file is checked for the encoded
+// worm copy, an autostart value name known from an earlier detection is deleted again, and the
+// machine-wide Run and RunServices keys are searched for values whose command starts the file
+// (scanState.examinedFilePath). Every deletion that succeeds is one line in the results list
+// (when there is a main window). Registry failures are silent.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win_types.h"
+
+inline constexpr char RunKeyPath[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+inline constexpr char RunServicesKeyPath[] =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\RunServices";
+
+// Returns 1, always. `threatName` (the matched record's name) names the lines of the known
+// value's deletions.
+std::int32_t PurgeStartupEntries(const char* threatName);
+
+// Searches one key's values and deletes those whose command starts the file. A value matched
+// by the path rule leaves its name in scanState.autostartValueName (when the name fits there),
+// whether or not its deletion succeeds; one matched by the name rule, when deleted.
+void CleanAutostartKey(win::HKEY root, const char* keyPath);
+
+// "System Registry     %s removed" with the threat name, when there is a main window.
+void ReportRegistryRemoval(const char* threatName);

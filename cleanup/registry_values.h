@@ -1,0 +1,20 @@
+// Three small registry operations that the autostart and service cleanup share. Each opens
+// and closes its own key; results are 1 for done and 0 for any failure, which is silent.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/win_types.h"
+
+// Reads a value's data (of any type) whole: opens the key with KEY_READ, asks the data's size,
+// reads that many bytes into `data` (resized to fit, so no length is too long), closes the key.
+// `type`, when given, receives the value's type.
+std::int32_t ReadRegistryValue(win::HKEY root, const char* keyPath, const char* valueName,
+                               std::string& data, win::DWORD* type = nullptr);
+
+// Opens the key with KEY_ALL_ACCESS, deletes the value, closes the key.
+std::int32_t DeleteRegistryValue(win::HKEY root, const char* keyPath, const char* valueName);
+
+// RegDeleteKeyA on HKEY_LOCAL_MACHINE. The NT family refuses a key that still has subkeys.
+std::int32_t DeleteMachineKey(const char* keyPath);

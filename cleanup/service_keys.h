@@ -1,0 +1,12 @@
+// The registry keys of a service, deleted by name in both stored control sets; the memory pass
+// uses it for a trojan process that runs as a service.
+#pragma once
+
+#include <cstdint>
+
+// Deletes, in this order, the Enum and Security subkeys and then the service key itself below
+// ControlSet001, then the same below ControlSet002; all six are attempted. 1 when at least one
+// deletion succeeded, else 0. Other subkeys are not deleted first, so on the NT family a service
+// key that has more subkeys stays. A name that is empty or holds a backslash names no single
+// service (it would reach the Services key itself or another key) and deletes nothing.
+std::int32_t DeleteServiceKeys(const char* serviceName);

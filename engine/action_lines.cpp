@@ -1,0 +1,34 @@
+#include "engine/action_lines.h"
+
+#include <string>
+
+#include "engine/disinfection_actions.h"
+#include "platform/kernel/win_files.h"
+#include "scan/notifications.h"
+#include "scan/scan_state.h"
+
+void ReportRemoved(const char* path, const char* threatName) {
+    ++scanState.filesRemoved;
+    ReportLine(action_lines::Removed, path, threatName);
+}
+
+void RenameInfectedFile(const char* path, const char* threatName) {
+    const std::string target = RenameTarget(path);
+    if (win::MoveFileA(path, target.c_str())) {
+        ReportLine(action_lines::Renamed, path, threatName);
+    } else {
+        ReportLine(action_lines::RenameFailed, path, threatName);
+    }
+}
+
+std::string RenameTarget(const char* path) {
+    std::string target = path;
+    const std::size_t dot = target.rfind('.');
+    if (dot == std::string::npos) return target;
+    if (dot + 1 == target.size()) {
+        target += 'V';
+    } else {
+        target[dot + 1] = 'V';
+    }
+    return target;
+}
