@@ -93,7 +93,8 @@ class MachineBuilder {
     // machine that cannot be built ends the process with the reason (a fault of the test's
     // set-up).
     BuiltMachine Build() const;
-    // Build, and make it the current machine while the handle lives.
+    // Build, and make it the current machine while the handle lives. Installing another
+    // machine meanwhile ends this one (the handle must not be used for it then).
     BuiltMachine Install() const;
 
   private:

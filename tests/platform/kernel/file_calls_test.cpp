@@ -62,6 +62,15 @@ TEST(DeleteFileTest, FileTheProgramHasOpenCannotBeDeleted) {
     EXPECT_TRUE(win::DeleteFileA("C:\\f.exe"));
 }
 
+// A process that ends takes its locks with it (written through, as every change).
+TEST(DeleteFileTest, RunningImageCanBeDeletedOnceItsProcessIsGone) {
+    const BuiltMachine m = MachineBuilder().File("C:\\t.exe", "MZ").Lock("C:\\T.EXE", LockKind::Read, 77).Install();
+    EXPECT_FALSE(win::DeleteFileA("C:\\t.exe"));
+    ASSERT_TRUE(m->RemoveLocksOf(77));
+    EXPECT_TRUE(m.Reload().value()->locks().empty());
+    EXPECT_TRUE(win::DeleteFileA("C:\\t.exe"));
+}
+
 // The order of the removal: reset the attributes to archive alone, then delete.
 TEST(AttributesTest, ResetThenDeleteRemovesAReadOnlyHiddenFile) {
     const BuiltMachine m = MachineBuilder()
