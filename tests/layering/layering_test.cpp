@@ -1,6 +1,7 @@
 // The program (engine/, scan/, cleanup/, ui/) reaches the host only through the platform's
-// Windows door: no host file system, no POSIX, no SDL, FreeType or pixman, and of the
-// platform only its door headers (platform/win.h, platform/win_types.h, platform/*/win_*.h).
+// Windows door and its dialog framework: no host file system, no POSIX, no SDL, FreeType or
+// pixman, and none of the rooms that exist to touch the host (the machine folder, the
+// platform's host-file helpers, the display's presenters).
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,9 +24,8 @@ bool ForbiddenInclude(const std::string& header) {
     for (const char* prefix : {"sys/", "SDL", "freetype", "fontconfig/", "pixman-1/"}) {
         if (StartsWith(header, prefix)) return true;
     }
-    if (StartsWith(header, "platform/")) {
-        const std::string name = std::filesystem::path(header).filename().string();
-        return !StartsWith(name, "win");
+    for (const char* room : {"platform/machine/", "platform/support/", "platform/display/"}) {
+        if (StartsWith(header, room)) return true;
     }
     return false;
 }
@@ -54,6 +54,7 @@ TEST(LayeringCheckTest, CatchesHostAccessAndLetsTheDoorPass) {
 #include <SDL2/SDL.h>
 #include "platform/win.h"
 #include "platform/kernel/win_files.h"
+#include "platform/framework/framework.h"
 #include "platform/machine/machine.h"
 #include "scan/scan_state.h"
 // std::filesystem in a comment is fine
@@ -64,8 +65,8 @@ int ok = win::GetLastError();
                                       "line 2: #include <filesystem>",
                                       "line 3: #  include <sys/stat.h>",
                                       "line 4: #include <SDL2/SDL.h>",
-                                      "line 7: #include \"platform/machine/machine.h\"",
-                                      "line 10: auto n = std::filesystem::file_size(\"x\");",
+                                      "line 8: #include \"platform/machine/machine.h\"",
+                                      "line 11: auto n = std::filesystem::file_size(\"x\");",
                                   }));
 }
 
