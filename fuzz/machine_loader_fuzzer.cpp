@@ -13,18 +13,27 @@
 
 namespace {
 
-// A machine folder with the directories the settings usually name, made once.
-const std::filesystem::path& Folder() {
-    static const std::filesystem::path folder = [] {
+// A machine folder with the directories the settings usually name, made once and removed
+// when the fuzzer ends.
+struct ScratchFolder {
+    ScratchFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "sw-fuzz-machine-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
-        const std::filesystem::path root = pattern;
-        std::filesystem::create_directories(root / "drives/C/WINDOWS/system32");
-        std::filesystem::create_directories(root / "drives/C/WINNT/system32");
-        std::filesystem::create_directories(root / "drives/D");
-        return root;
-    }();
-    return folder;
+        path = pattern;
+        std::filesystem::create_directories(path / "drives/C/WINDOWS/system32");
+        std::filesystem::create_directories(path / "drives/C/WINNT/system32");
+        std::filesystem::create_directories(path / "drives/D");
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path;
+};
+
+const std::filesystem::path& Folder() {
+    static const ScratchFolder folder;
+    return folder.path;
 }
 
 [[noreturn]] void Fault(const char* what, const std::string& detail) {
