@@ -1,0 +1,3 @@
+#include "ui/main_dialog_window.h"
+
+win::CWnd* MainDialogWindow = nullptr;
