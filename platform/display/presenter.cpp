@@ -19,6 +19,7 @@ struct PumpState {
     std::unique_ptr<Presenter> presenter;
     std::deque<InputEvent> injected;
     bool presentedOnce = false;
+    const Clock* clock = nullptr; // the clock lastFrameMs was read from
     std::uint64_t lastFrameMs = 0;
     std::uint64_t frames = 0;
 };
@@ -38,9 +39,10 @@ bool WantsSdl() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-// A clock that went back (a test installed a new one) makes a frame due at once.
+// A new clock (tests install one each) starts the frame timing afresh.
 bool FrameDue(const PumpState& s, std::uint64_t now) {
-    return !s.presentedOnce || now < s.lastFrameMs || now >= s.lastFrameMs + kFrameIntervalMs;
+    return !s.presentedOnce || s.clock != &CurrentClock() || now < s.lastFrameMs ||
+           now >= s.lastFrameMs + kFrameIntervalMs;
 }
 
 void PresentIfDue(PumpState& s) {
@@ -51,6 +53,7 @@ void PresentIfDue(PumpState& s) {
     const Region dirty = screen.TakeDirty();
     s.presenter->Present(screen, dirty);
     s.presentedOnce = true;
+    s.clock = &CurrentClock();
     s.lastFrameMs = now;
     ++s.frames;
 }
