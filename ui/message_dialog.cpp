@@ -57,6 +57,10 @@ void CMessageDialog::OnPaint() {
     }
     DeleteObject(bitmap);
     ::win::ReleaseDC(control, dc);
+    // The picture control is a bitmap static without an image of its own: its own paint, which
+    // comes after its parent's, would fill it with the background again and wipe the picture
+    // out. What the dialog drew is its content, so its pending paint is done.
+    ::win::ValidateRect(control, nullptr);
 }
 
 HBRUSH CMessageDialog::OnCtlColor(HDC dc, CWnd* window, UINT kind) {

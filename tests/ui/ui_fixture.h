@@ -59,7 +59,9 @@ class Host {
             win::WNDCLASSA wc{};
             wc.lpfnWndProc = win::DefWindowProcA;
             wc.lpszClassName = "SkinHost";
-            wc.hbrBackground = reinterpret_cast<win::HBRUSH>(static_cast<std::uintptr_t>(win::COLOR_WINDOW + 1));
+            // The desktop's teal: neither white nor grey, so nothing a control paints is mistaken
+            // for the host's background.
+            wc.hbrBackground = reinterpret_cast<win::HBRUSH>(static_cast<std::uintptr_t>(win::COLOR_BACKGROUND + 1));
             win::RegisterClassA(&wc);
         }
         win::HWND h = win::CreateWindowExA(0, "SkinHost", "host", win::WS_POPUP | win::WS_VISIBLE, 0, 0, width, height,
