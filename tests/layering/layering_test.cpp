@@ -2,7 +2,6 @@
 // Windows door and its dialog framework: no host file system, no POSIX, no SDL, FreeType or
 // pixman, and none of the rooms that exist to touch the host (the machine folder, the
 // platform's host-file helpers, the display's presenters).
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -71,8 +70,7 @@ int ok = win::GetLastError();
 }
 
 TEST(LayeringTest, ProgramCodeReachesTheHostOnlyThroughThePlatform) {
-    const char* root = std::getenv("SCRUBWELL_SOURCE_DIR");
-    ASSERT_NE(root, nullptr) << "SCRUBWELL_SOURCE_DIR names the source tree";
+    const char* root = SCRUBWELL_SOURCE_DIR;
     int files = 0;
     for (const char* folder : {"engine", "scan", "cleanup", "ui"}) {
         const std::filesystem::path dir = std::filesystem::path(root) / folder;
