@@ -27,6 +27,8 @@ struct QueueState {
     int nextIdleId = 1;
     std::uint64_t idleSinceMs = 0; // start of the current stretch of fruitless waiting
     bool idling = false;
+    int idleDepth = 0; // idle handlers running (they may nest through modal loops)
+    bool handlersJustRan = false; // by the last peek, which found nothing and they did nothing
     win::MSG last{};
 };
 
@@ -81,7 +83,49 @@ int AddIdleHandler(IdleHandler handler) {
 
 void RemoveIdleHandler(int id) { Q().idle.erase(id); }
 
+// The presenter's input of the next `waitMs` (0: what has come), queued; true when any came.
+static bool QueuePresenterInput(std::uint32_t waitMs) {
+    bool came = false;
+    for (const InputEvent& e : PresentAndPoll(waitMs)) {
+        came = true;
+        RawInput in;
+        in.pt = {e.x, e.y};
+        in.button = e.button;
+        in.wheelDelta = e.wheelDelta;
+        in.vk = e.vk;
+        switch (e.type) {
+        case InputEvent::Type::MouseMove: in.kind = RawInput::Kind::MouseMove; break;
+        case InputEvent::Type::MouseDown: in.kind = RawInput::Kind::MouseDown; break;
+        case InputEvent::Type::MouseUp: in.kind = RawInput::Kind::MouseUp; break;
+        case InputEvent::Type::MouseWheel: in.kind = RawInput::Kind::Wheel; break;
+        case InputEvent::Type::KeyDown: in.kind = RawInput::Kind::KeyDown; break;
+        case InputEvent::Type::KeyUp: in.kind = RawInput::Kind::KeyUp; break;
+        case InputEvent::Type::Quit: win::PostQuitMessage(0); continue;
+        }
+        PostInput(in);
+    }
+    return came;
+}
+
+// A peek that finds nothing queued. A loop that only peeks - a long task that handles one
+// message between its steps and never waits - must still see the person's input and show
+// its frames, as Windows' PeekMessage takes in the input that arrived meanwhile; scripted
+// input comes the same way, through the idle handlers. Not from inside an idle handler,
+// which would run itself again.
+static bool PollWhilePeeking() {
+    if (Q().idleDepth > 0) return false;
+    const bool worked = RunIdleHandlers();
+    const bool came = QueuePresenterInput(0);
+    // A loop that waits next need not run the handlers again before time passes.
+    Q().handlersJustRan = !worked && !came;
+    return worked || came;
+}
+
 bool RunIdleHandlers() {
+    struct Depth {
+        Depth() { ++Q().idleDepth; }
+        ~Depth() { --Q().idleDepth; }
+    } depth;
     bool worked = false;
     // A handler may add or remove handlers (a script step that ends its script).
     std::vector<int> ids;
@@ -97,7 +141,9 @@ bool RunIdleHandlers() {
 }
 
 void IdleWait() {
-    if (RunIdleHandlers()) {
+    const bool alreadyRan = Q().handlersJustRan;
+    Q().handlersJustRan = false;
+    if (!alreadyRan && RunIdleHandlers()) {
         Q().idling = false;
         return;
     }
@@ -121,23 +167,7 @@ void IdleWait() {
     }
     // The presenter shows what was painted and waits (really, or on the virtual clock) for
     // the person's input, which then queues like any other input.
-    for (const InputEvent& e : PresentAndPoll(static_cast<std::uint32_t>(std::max<std::uint64_t>(wait, 1)))) {
-        RawInput in;
-        in.pt = {e.x, e.y};
-        in.button = e.button;
-        in.wheelDelta = e.wheelDelta;
-        in.vk = e.vk;
-        switch (e.type) {
-        case InputEvent::Type::MouseMove: in.kind = RawInput::Kind::MouseMove; break;
-        case InputEvent::Type::MouseDown: in.kind = RawInput::Kind::MouseDown; break;
-        case InputEvent::Type::MouseUp: in.kind = RawInput::Kind::MouseUp; break;
-        case InputEvent::Type::MouseWheel: in.kind = RawInput::Kind::Wheel; break;
-        case InputEvent::Type::KeyDown: in.kind = RawInput::Kind::KeyDown; break;
-        case InputEvent::Type::KeyUp: in.kind = RawInput::Kind::KeyUp; break;
-        case InputEvent::Type::Quit: win::PostQuitMessage(0); continue;
-        }
-        PostInput(in);
-    }
+    QueuePresenterInput(static_cast<std::uint32_t>(std::max<std::uint64_t>(wait, 1)));
     if (HasPendingInput()) Q().idling = false;
 }
 
@@ -190,11 +220,13 @@ void PostQuitMessage(int exitCode) {
     Q().quitCode = exitCode;
 }
 
-BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT lo, UINT hi, UINT removeMsg) {
-    if (!msg) return FALSE;
+namespace {
+
+BOOL LookForMessage(LPMSG msg, HWND hwnd, UINT lo, UINT hi, UINT removeMsg) {
     const bool remove = (removeMsg & PM_REMOVE) != 0;
     auto found = [&](const MSG& m) {
         Q().idling = false;
+        Q().handlersJustRan = false;
         Q().last = m;
         return TRUE;
     };
@@ -233,6 +265,16 @@ BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT lo, UINT hi, UINT removeMsg) {
         }
     }
     return FALSE;
+}
+
+} // namespace
+
+BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT lo, UINT hi, UINT removeMsg) {
+    if (!msg) return FALSE;
+    for (;;) {
+        if (LookForMessage(msg, hwnd, lo, hi, removeMsg)) return TRUE;
+        if (!PollWhilePeeking()) return FALSE;
+    }
 }
 
 BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT lo, UINT hi) {

@@ -27,8 +27,10 @@ bool HasPendingInput();
 // window dragging, scroll bar tracking), after updating the key and button state.
 std::optional<RawInput> TakeRawInput();
 
-// Called while a message loop waits. A handler returns true when it did something (queued
-// input, changed windows), so the loop looks at the queue again before time passes.
+// Called while a message loop waits, and when a peek finds nothing queued (a busy task that
+// pumps between its steps is idle in between) unless that peek comes from an idle handler. A
+// handler returns true when it did something (queued input, changed windows), so the loop
+// looks at the queue again before time passes.
 using IdleHandler = std::function<bool()>;
 int AddIdleHandler(IdleHandler handler);
 void RemoveIdleHandler(int id);
