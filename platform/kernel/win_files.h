@@ -62,6 +62,10 @@ BOOL SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes);
 // loaded module) and a file the program itself has open cannot be deleted.
 BOOL DeleteFileA(LPCSTR lpFileName);
 BOOL MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName);
+// MoveFileA with options. MOVEFILE_DELAY_UNTIL_REBOOT (NT family only; the 9x family answers
+// ERROR_CALL_NOT_IMPLEMENTED) records the move, or with no new name the deletion, for the next
+// start of Windows, for an existing file; MOVEFILE_REPLACE_EXISTING lets it replace a file.
+BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags);
 BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists);
 BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES lpSecurityAttributes);
 // lpRootPathName "C:\" (or "C:"); null means the drive of the Windows directory.

@@ -8,6 +8,7 @@
 #include "platform/kernel/win_files.h"
 #include "platform/machine/installation.h"
 #include "platform/machine/machine_json.h"
+#include "platform/registry/perf_counter_names.h"
 #include "platform/registry/reg_file.h"
 #include "platform/support/host_file.h"
 
@@ -266,6 +267,7 @@ Result<void> MachineBuilder::WriteWith(const std::filesystem::path& folder, Dura
         auto made = EnsureKey(tree, key);
         if (!made) return Fail(made.error());
     }
+    perf::AddPerflibCounterNames(tree);
     SW_TRY(WriteFileAtomically(root / kRegistryFile, ExportRegFile(tree, RegFormat::Regedit5), durability));
 
     auto machine = Machine::Load(root);

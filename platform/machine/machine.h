@@ -1,6 +1,6 @@
 // The simulated Windows machine: a host folder that holds
-//   machine.json   profile, drives, file attributes, locks, screen, privileges (and, as the
-//                  platform grows, processes and services)
+//   machine.json   profile, drives, file attributes, locks, screen, privileges, processes
+//                  and services
 //   registry.reg   HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER in the registry editor's format
 //   drives/C/...   the files of each drive (a drive may name any other host folder)
 // One machine is current for the whole process; the Windows calls of every room work on it.
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/machine/machine_config.h"
+#include "platform/machine/program_run.h"
 #include "platform/machine/resolve.h"
 #include "platform/registry/tree.h"
 #include "platform/support/host_file.h"
@@ -82,6 +83,19 @@ class Machine {
     bool AnyLockBelow(const ResolvedPath& folder) const;
     Result<void> AddLock(FileLock lock);
     Result<void> RemoveLocksOf(win::DWORD process);
+
+    // Processes and services (process_table.h). A started process holds its image (and its
+    // modules) for reading and `files` as they are given, all under its id; ending it frees
+    // them and stops its service. Each change is written through in one step. StartProcess
+    // gives a process without an id the next free one and answers the id.
+    const std::vector<MachineProcess>& processes() const;
+    const MachineProcess* FindProcess(win::DWORD id) const;
+    const std::vector<MachineService>& services() const;
+    const MachineService* FindService(std::string_view name) const;
+    Result<win::DWORD> StartProcess(MachineProcess process, std::vector<FileLock> files = {});
+    Result<void> EndProcess(win::DWORD id);
+    // What the running program keeps on this machine while it runs (program_run.h).
+    ProgramRun& run();
 
     // For the tools that make machines: creates the missing folders of a Windows path, and
     // writes a whole file (making its folders). Attributes and locks are not consulted.

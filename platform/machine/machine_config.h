@@ -1,6 +1,6 @@
 // The settings of a machine, as machine.json holds them: profile (family, version,
 // directories, environment), drives, file attributes that differ from the default, locks,
-// privileges held and the screen.
+// privileges held, the screen, and the processes and services that run.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/machine/process_table.h"
 #include "platform/support/text.h"
 #include "platform/win_types.h"
 
@@ -86,6 +87,9 @@ struct MachineConfig {
     std::vector<FileLock> locks;
     std::vector<std::string> privileges; // "SeDebugPrivilege", ...
     ScreenSettings screen;
+    std::vector<MachineProcess> processes; // in the order they started
+    std::vector<MachineService> services;
+    bool tokenDenied = false; // the program cannot open its own token (OpenProcessToken fails)
 };
 
 } // namespace platform

@@ -7,54 +7,14 @@
 
 #include "platform/kernel/win_files.h"
 #include "platform/machine/attribute_names.h"
+#include "platform/machine/json_fields.h"
 #include "platform/machine/machine_json.h"
+#include "platform/machine/process_table_json.h"
 
 namespace platform {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
-Error Bad(const std::string& field, const std::string& what) {
-    return Fail(std::string(kMachineFile) + ": " + field + ": " + what);
-}
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-Result<void> KnownKeys(const Json& object, const std::string& where,
-                       std::initializer_list<const char*> keys) {
-    if (!object.is_object()) return Bad(where, "must be an object");
-    for (const auto& item : object.items()) {
-        bool known = false;
-        for (const char* key : keys) known = known || item.key() == key;
-        if (!known) return Bad(where.empty() ? item.key() : where + "." + item.key(), "unknown field");
-    }
-    return {};
-}
-
-std::string Child(const std::string& where, const char* key) {
-    return where.empty() ? key : where + "." + key;
-}
-
-Result<std::string> String(const Json& object, const std::string& where, const char* key) {
-    const auto it = object.find(key);
-    if (it == object.end()) return Bad(Child(where, key), "missing");
-    if (!it->is_string()) return Bad(Child(where, key), "must be a text");
-    return it->get<std::string>();
-}
-
-Result<long long> Integer(const Json& value, const std::string& field, long long low, long long high) {
-    if (!value.is_number_integer()) return Bad(field, "must be a whole number");
-    const long long n = value.is_number_unsigned()
-                            ? static_cast<long long>(std::min<std::uint64_t>(
-                                  value.get<std::uint64_t>(),
-                                  static_cast<std::uint64_t>(std::numeric_limits<long long>::max())))
-                            : value.get<long long>();
-    if (n < low || n > high) {
-        return Bad(field, std::to_string(n) + " is out of range (" + std::to_string(low) + " to " +
-                              std::to_string(high) + ")");
-    }
-    return n;
-}
+using namespace jsonfields;
 
 Result<OsVersion> ReadVersion(const Json& v, Family family) {
     const std::string where = "profile.version";
@@ -261,7 +221,7 @@ Result<MachineConfig> ParseMachineJson(std::string_view text, const std::filesys
         return Fail(SyntaxMessage(e, text));
     }
     SW_TRY(KnownKeys(root, "", {"format", "profile", "drives", "attributes", "locks",
-                                "privileges", "screen"}));
+                                "privileges", "screen", "processes", "services", "tokenDenied"}));
     if (root.contains("format")) {
         auto format = Integer(root["format"], "format", 1, 1);
         if (!format) return Fail(format.error());
@@ -275,6 +235,7 @@ Result<MachineConfig> ParseMachineJson(std::string_view text, const std::filesys
     if (root.contains("locks")) SW_TRY(ReadLocks(root["locks"], config.locks));
     if (root.contains("privileges")) SW_TRY(ReadPrivileges(root["privileges"], config.privileges));
     if (root.contains("screen")) SW_TRY(ReadScreen(root["screen"], config.screen));
+    SW_TRY(ReadProcessSections(root, config));
     SW_TRY(ValidateConfig(config));
     return config;
 }

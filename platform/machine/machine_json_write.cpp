@@ -4,6 +4,7 @@
 
 #include "platform/machine/attribute_names.h"
 #include "platform/machine/machine_json.h"
+#include "platform/machine/process_table_json.h"
 
 namespace platform {
 namespace {
@@ -62,6 +63,7 @@ std::string WriteMachineJson(const MachineConfig& config, const std::filesystem:
     root["screen"] = {{"width", config.screen.width},
                       {"height", config.screen.height},
                       {"dpi", config.screen.dpi}};
+    WriteProcessSections(config, root);
     // Names the program made may hold bytes of its code page that are not UTF-8.
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/machine/machine.h"
+#include "platform/machine/program_run.h"
 
 namespace platform {
 
@@ -13,6 +14,7 @@ struct Machine::State {
     MachineConfig config;
     RegistryTree registry;
     Durability durability = Durability::Flushed;
+    ProgramRun run;
 };
 
 } // namespace platform

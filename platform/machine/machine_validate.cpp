@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/machine/machine_json.h"
+#include "platform/machine/process_table_json.h"
 #include "platform/machine/resolve.h"
 #include "platform/machine/win_path.h"
 
@@ -88,7 +89,7 @@ Result<void> ValidateConfig(const MachineConfig& config) {
         if (!IsPrivilegeName(name)) return Bad(field, "\"" + name + "\" is not a privilege name (like SeDebugPrivilege)");
         if (!privileges.insert(name).second) return Bad(field, "\"" + name + "\" is named twice");
     }
-    return {};
+    return ValidateProcessTable(config);
 }
 
 Result<void> ValidateOnHost(const MachineConfig& config) {

@@ -1,10 +1,12 @@
 #include "platform/registry/performance_data.h"
 
+#include "platform/registry/perf_query.h"
+
 namespace platform {
 namespace {
 
 PerformanceDataSource& Source() {
-    static PerformanceDataSource source;
+    static PerformanceDataSource source = perf::QueryProcessPerformanceData;
     return source;
 }
 

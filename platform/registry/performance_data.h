@@ -1,8 +1,8 @@
 // HKEY_PERFORMANCE_DATA is not a key of the tree: its "values" are performance-data blocks
-// built when asked. The room that builds them (from the machine's process table) installs a
-// source here; RegQueryValueExA on HKEY_PERFORMANCE_DATA hands the whole call to it, since
-// the size conventions of that key are its own. Without a source the query fails with
-// ERROR_CALL_NOT_IMPLEMENTED.
+// built when asked. RegQueryValueExA on HKEY_PERFORMANCE_DATA hands the whole call to the
+// source here, since the size conventions of that key are its own. The source is the
+// machine's process table (perf_query.h) unless a test installs another; without a source
+// the query fails with ERROR_CALL_NOT_IMPLEMENTED.
 #pragma once
 
 #include "platform/win_types.h"

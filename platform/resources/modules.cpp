@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/kernel/system_libraries.h"
 #include "platform/machine/machine.h"
 #include "platform/resources/win_resources.h"
 
@@ -22,13 +23,21 @@ struct Module {
     std::string key; // lower-case name or path
     int references = 1;
     std::vector<SystemExport> exports;
+    bool (*present)() = nullptr;
     std::vector<std::uint8_t> image;
     std::vector<PeResource> resources;
 };
 
+struct SystemLibrary {
+    std::vector<SystemExport> exports;
+    bool (*present)() = nullptr;
+};
+
+bool Present(bool (*present)()) { return !present || present(); }
+
 struct Modules {
     std::map<win::HMODULE, std::unique_ptr<Module>> loaded;
-    std::map<std::string, std::vector<SystemExport>> systemLibraries;
+    std::map<std::string, SystemLibrary> systemLibraries;
     std::uintptr_t nextHandle = 0x10000000;
 };
 
@@ -74,9 +83,11 @@ std::optional<std::vector<std::uint8_t>> ReadMachineFile(const std::string& winP
 
 } // namespace
 
-void RegisterSystemLibrary(const char* name, std::vector<SystemExport> exports) {
-    M().systemLibraries[LibraryKey(name)] = std::move(exports);
+void RegisterSystemLibrary(const char* name, std::vector<SystemExport> exports, bool (*present)()) {
+    M().systemLibraries[LibraryKey(name)] = SystemLibrary{std::move(exports), present};
 }
+
+bool SystemLibraryRegistered(const char* name) { return M().systemLibraries.count(LibraryKey(name)) > 0; }
 
 win::HMODULE ProgramModule() {
     // Where a Windows program's image usually sits; never handed to another module.
@@ -104,20 +115,25 @@ HMODULE LoadLibraryA(LPCSTR fileName) {
     const std::string name = fileName;
     const std::string libKey = LibraryKey(name);
     const bool hasPath = name.find_first_of("\\/") != std::string::npos;
+    platform::RegisterKernelLibraries();
     // A system library answers to its name; a path names a file of the machine.
     if (!hasPath) {
+        auto sys = M().systemLibraries.find(libKey);
+        // A library the machine's Windows lacks is not found, even if it was loaded before
+        // on another machine.
+        if (sys != M().systemLibraries.end() && !Present(sys->second.present)) return nullptr;
         for (auto& [h, m] : M().loaded) {
             if (m->kind == Module::Kind::System && m->key == libKey) {
                 ++m->references;
                 return h;
             }
         }
-        auto sys = M().systemLibraries.find(libKey);
         if (sys != M().systemLibraries.end()) {
             auto m = std::make_unique<Module>();
             m->kind = Module::Kind::System;
             m->key = libKey;
-            m->exports = sys->second;
+            m->exports = sys->second.exports;
+            m->present = sys->second.present;
             return Add(std::move(m));
         }
     }
@@ -150,8 +166,9 @@ BOOL FreeLibrary(HMODULE module) {
 FARPROC GetProcAddress(HMODULE module, LPCSTR procName) {
     Module* m = Find(module);
     if (!m || !procName || IS_INTRESOURCE(procName)) return nullptr;
+    if (!Present(m->present)) return nullptr;
     for (const SystemExport& e : m->exports) {
-        if (std::string(e.name) == procName) return e.proc;
+        if (std::string(e.name) == procName) return Present(e.present) ? e.proc : nullptr;
     }
     return nullptr;
 }

@@ -15,12 +15,16 @@ namespace platform::resources {
 
 // A library that exists in code, such as "kernel32.dll" or "psapi.dll": LoadLibraryA of its
 // name (any case, with or without ".dll") gives a module whose GetProcAddress answers from
-// `exports`.
+// `exports`. `present` (of the library or of one export), when given, is asked at every
+// LoadLibraryA and GetProcAddress: what the current machine's Windows lacks is not found.
 struct SystemExport {
     const char* name;
     win::FARPROC proc;
+    bool (*present)() = nullptr;
 };
-void RegisterSystemLibrary(const char* name, std::vector<SystemExport> exports);
+void RegisterSystemLibrary(const char* name, std::vector<SystemExport> exports,
+                           bool (*present)() = nullptr);
+bool SystemLibraryRegistered(const char* name);
 
 // The program's own module handle (what GetModuleHandleA(NULL) answers).
 win::HMODULE ProgramModule();

@@ -296,6 +296,7 @@ TEST_F(RegistryCallsTest, HandlesBelongToTheirTree) {
 
 TEST_F(RegistryCallsTest, PerformanceDataGoesToItsSource) {
     DWORD size = 0;
+    SetPerformanceDataSource({}); // the machine's process table answers by default
     EXPECT_EQ(
         calls_.RegQueryValueExA(HKEY_PERFORMANCE_DATA, "230", nullptr, nullptr, nullptr, &size),
         ERROR_CALL_NOT_IMPLEMENTED);
