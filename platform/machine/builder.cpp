@@ -8,6 +8,7 @@
 #include "platform/kernel/win_files.h"
 #include "platform/machine/installation.h"
 #include "platform/machine/machine_json.h"
+#include "platform/machine/service_install.h"
 #include "platform/registry/perf_counter_names.h"
 #include "platform/registry/reg_file.h"
 #include "platform/support/host_file.h"
@@ -174,6 +175,25 @@ MachineBuilder& MachineBuilder::System(std::string winPath) {
 
 MachineBuilder& MachineBuilder::Lock(std::string winPath, LockKind kind, win::DWORD process) {
     steps_.push_back([lock = FileLock{winPath, kind, process}](Machine& m) { return m.AddLock(lock); });
+    return *this;
+}
+
+MachineBuilder& MachineBuilder::Process(MachineProcess process, std::vector<FileLock> files) {
+    steps_.push_back([process, files](Machine& m) -> Result<void> {
+        auto id = m.StartProcess(process, files);
+        if (!id) return Fail(id.error());
+        return {};
+    });
+    return *this;
+}
+
+MachineBuilder& MachineBuilder::Service(MachineService service, win::DWORD process) {
+    steps_.push_back([service, process](Machine& m) { return InstallService(m, service, process); });
+    return *this;
+}
+
+MachineBuilder& MachineBuilder::TokenDenied() {
+    config_.tokenDenied = true;
     return *this;
 }
 

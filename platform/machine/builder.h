@@ -75,6 +75,14 @@ class MachineBuilder {
     MachineBuilder& Lock(std::string winPath, LockKind kind = LockKind::Exclusive,
                          win::DWORD process = 0);
 
+    // A running process (process_table.h) holding `files` besides its image; without an id it
+    // gets the next free one. A service, running in `process` (0: none, then it is stopped),
+    // with its keys in both control sets.
+    MachineBuilder& Process(MachineProcess process, std::vector<FileLock> files = {});
+    MachineBuilder& Service(MachineService service, win::DWORD process = 0);
+    // The program cannot open its own token.
+    MachineBuilder& TokenDenied();
+
     MachineBuilder& Privilege(std::string name);
     MachineBuilder& NoPrivileges();
     MachineBuilder& Screen(int width, int height, int dpi = 96);

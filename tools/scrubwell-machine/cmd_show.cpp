@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "platform/machine/attribute_names.h"
+#include "platform/machine/pending_operations.h"
 #include "platform/registry/reg_file.h"
 #include "platform/support/utf16.h"
 #include "tools/scrubwell-machine/command.h"
@@ -27,6 +28,37 @@ void ShowRegistry(platform::Machine& m, std::ostream& out) {
     std::string text = platform::Utf16LeToUtf8(platform::ExportRegFile(m.registry(), platform::RegFormat::Regedit5));
     std::erase(text, '\r');
     out << text;
+}
+
+// One line per process ("  264  C:\x.exe  protected  service evil"), per service and per
+// pending file operation.
+void ShowProcessTable(platform::Machine& m, std::ostream& out) {
+    out << "processes\n";
+    for (const platform::MachineProcess& p : m.processes()) {
+        out << "  " << p.id << "  " << p.image;
+        if (p.program) out << "  (the program)";
+        if (p.protectedProcess) out << "  protected";
+        if (p.unkillable) out << "  unkillable";
+        if (!p.service.empty()) out << "  service " << p.service;
+        out << "\n";
+    }
+    out << "services\n";
+    for (const platform::MachineService& s : m.services()) {
+        out << "  " << s.name << "  " << platform::ServiceStateName(s.state) << ", stops " << platform::StopsText(s);
+        if (s.state == platform::ServiceState::StopPending && s.stops == platform::ServiceStops::After) {
+            out << " (" << s.pendingAnswers << " left)";
+        }
+        out << "\n";
+    }
+    out << "pending file operations\n";
+    for (const platform::PendingOperation& op : platform::PendingOperations(m.registry())) {
+        if (op.target.empty()) {
+            out << "  delete " << platform::WithoutNtPrefix(op.source) << "\n";
+        } else {
+            out << "  move " << platform::WithoutNtPrefix(op.source) << " to " << op.target << "\n";
+        }
+    }
+    if (m.config().tokenDenied) out << "token       the program cannot open its token\n";
 }
 
 } // namespace
@@ -65,6 +97,7 @@ Result<void> RunShow(Args args, std::ostream& out) {
         if (lock.process) out << "  process " << lock.process;
         out << "\n";
     }
+    ShowProcessTable(m, out);
     out << "registry\n";
     ShowRegistry(m, out);
     return {};

@@ -37,5 +37,9 @@ Result<void> RunPut(Args args, std::ostream& out);
 Result<void> RunAttrib(Args args, std::ostream& out);
 Result<void> RunRegImport(Args args, std::ostream& out);
 Result<void> RunShow(Args args, std::ostream& out);
+Result<void> RunProcess(Args args, std::ostream& out);
+Result<void> RunService(Args args, std::ostream& out);
+Result<void> RunPrivilege(Args args, std::ostream& out);
+Result<void> RunBoot(Args args, std::ostream& out);
 
 } // namespace tools

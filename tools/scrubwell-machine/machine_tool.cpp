@@ -21,7 +21,16 @@ const Command kCommands[] = {
      "changes a file's attributes and shows them", RunAttrib},
     {"reg-import", "DIR FILE", "merges a registry file (either edition) into the machine's registry",
      RunRegImport},
-    {"show", "DIR", "shows the profile, the drives and the whole registry", RunShow},
+    {"process", "DIR add WINPATH [--pid N] [--protected] [--unkillable] [--lock WINPATH]... [--module WINPATH]... "
+                "[--service NAME] | DIR remove PID",
+     "starts a process of an existing file (holding the files named), or ends one", RunProcess},
+    {"service", "DIR add NAME [--stops now|after:N|never] [--pid N]",
+     "installs a service (its keys in both control sets), run by process N", RunService},
+    {"privilege", "DIR SeDebugPrivilege|SeShutdownPrivilege on|off", "gives or takes the program's privilege",
+     RunPrivilege},
+    {"boot", "DIR", "restarts the machine at rest: pending file operations, wininit.ini, services, Run keys", RunBoot},
+    {"show", "DIR", "shows the profile, the drives, processes, services, pending file operations and the registry",
+     RunShow},
 };
 
 void PrintUsage(std::ostream& out) {
