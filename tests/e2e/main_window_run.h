@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/framework/framework.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/program_process.h"
+#include "platform/machine/builder.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
 #include "scan/main_window_controls.h"
@@ -58,6 +60,14 @@ inline win::HWND FindQuestion(const std::string& text) {
 inline constexpr char TerminateQuestion[] = "Terminate the Scan now?";
 inline constexpr char RestartQuestion[] =
     "The system has to be restarted to remove the virus completely from your system. \n\n Restart now?";
+
+// The files below a drive's root ("C:\\"), counted on the host.
+inline int FilesOn(const platform::BuiltMachine& machine, const char* root) {
+    int n = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(machine.Host(root)))
+        if (e.is_regular_file()) ++n;
+    return n;
+}
 
 class MainWindowRun {
   public:

@@ -1,7 +1,5 @@
 // Ending a scan early, and closing the window, as a person does: "CANCEL", "X" and Esc while
 // the drive walk runs (each question answered Yes and No), and "X" or Esc when no scan runs.
-#include <filesystem>
-
 #include "platform/machine/builder.h"
 #include "tests/e2e/main_window_run.h"
 
@@ -18,14 +16,6 @@ platform::BuiltMachine TreeMachine() {
         for (int f = 0; f < kFilesPerFolder; ++f)
             builder.File("C:\\tree\\d" + std::to_string(d) + "\\f" + std::to_string(f) + ".txt", "text");
     return builder.Install();
-}
-
-// The files of drive C:, counted on the host.
-int FilesOnDriveC(const platform::BuiltMachine& machine) {
-    int n = 0;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(machine.Host("C:\\")))
-        if (e.is_regular_file()) ++n;
-    return n;
 }
 
 // What the current-file label showed when "OK" appeared: a path while the walk still runs,
@@ -63,7 +53,7 @@ class TerminateTest : public ::testing::TestWithParam<TerminateCase> {};
 TEST_P(TerminateTest, AsksAndStopsOnlyOnYes) {
     const TerminateCase& c = GetParam();
     auto machine = TreeMachine();
-    const int total = FilesOnDriveC(machine);
+    const int total = FilesOn(machine, "C:\\");
     ASSERT_GT(total, kFolders * kFilesPerFolder);
     MainWindowRun run;
     std::string title;
