@@ -1,12 +1,23 @@
 #include "platform/gdi/text_paint.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/gdi/font_object.h"
 #include "platform/gdi/win_gdi.h"
 
 namespace platform::gdi {
+
+namespace {
+// The glyph masks in pixman's own cache, for composing a run in one call. Process-wide, as the
+// font instances are.
+pixman_glyph_cache_t* GlyphCache() {
+    static pixman_glyph_cache_t* cache = pixman_glyph_cache_create();
+    return cache;
+}
+} // namespace
 
 FontInstance& FontOf(DcObject& dc) {
     // The instance lives in the font cache for the whole process, so a reference stays good.
@@ -37,17 +48,30 @@ void PaintRun(DcObject& dc, FontInstance& font, int x, int y, const char* text, 
     pixman_image_t* ink = pixman_image_create_solid_fill(&color);
     const int baseline = at.y + m.tmAscent;
     WithClip(dc, bound, [&](const Target& t) {
+        // One composite call for the whole run: each glyph is still laid OVER the target on its
+        // own, exactly as a call per glyph would, but pixman sets the operation up once. A label
+        // repaints for every file of a scan, and the set-up was most of its cost.
+        pixman_glyph_cache_t* cache = GlyphCache();
+        pixman_glyph_cache_freeze(cache);
+        std::vector<pixman_glyph_t> placed;
+        placed.reserve(static_cast<std::size_t>(length));
         int pen = at.x;
         for (int i = 0; i < length; ++i) {
-            const Glyph& g = font.GlyphOf(static_cast<unsigned char>(text[i]));
+            const unsigned char code = static_cast<unsigned char>(text[i]);
+            const Glyph& g = font.GlyphOf(code);
             if (g.mask) {
-                pixman_image_composite32(PIXMAN_OP_OVER, ink, g.mask, t.image, 0, 0, 0, 0,
-                                         pen + g.left, baseline - g.top,
-                                         pixman_image_get_width(g.mask),
-                                         pixman_image_get_height(g.mask));
+                // Keys: the font instance (it lives as long as the process) and the character.
+                void* glyphKey = reinterpret_cast<void*>(static_cast<std::uintptr_t>(code) + 1);
+                const void* cached = pixman_glyph_cache_lookup(cache, &font, glyphKey);
+                // The origin given is where the pen on the baseline lies within the mask.
+                if (!cached) cached = pixman_glyph_cache_insert(cache, &font, glyphKey, -g.left, g.top, g.mask);
+                if (cached) placed.push_back(pixman_glyph_t{pen, baseline, cached});
             }
             pen += g.advance;
         }
+        pixman_composite_glyphs_no_mask(PIXMAN_OP_OVER, ink, t.image, 0, 0, 0, 0, cache,
+                                        static_cast<int>(placed.size()), placed.data());
+        pixman_glyph_cache_thaw(cache);
     });
     pixman_image_unref(ink);
 
