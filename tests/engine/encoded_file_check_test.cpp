@@ -11,6 +11,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/kernel/win_files.h"
 #include "platform/machine/builder.h"
+#include "tests/engine/infected_samples.h"
 #include "tests/engine/report_window.h"
 #include "tools/encoded_sample/encoded_sample.h"
 
@@ -18,11 +19,7 @@ namespace {
 
 const char kHosts[] = "C:\\WINDOWS\\system32\\drivers\\etc\\hosts";
 
-std::string Sample() {
-    auto sample = encsample::BuildBuiltInEncodedSample();
-    EXPECT_TRUE(sample.ok()) << sample.error();
-    return sample.ok() ? *sample : std::string();
-}
+std::string Sample() { return WormCopy(); }
 
 bool Exists(const char* path) { return win::GetFileAttributesA(path) != win::INVALID_FILE_ATTRIBUTES; }
 
