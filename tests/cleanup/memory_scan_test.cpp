@@ -196,7 +196,9 @@ TEST_P(MemoryScan9xTest, EndsTheProcessAndCarriesTheActionOut) {
     EXPECT_EQ(log.lines(), (std::vector<std::string>{kMemoryLine, evil + "     W32/Crypt.Trojan " + c.outcome}));
     EXPECT_FALSE(Runs(evil));
     EXPECT_FALSE(Exists(evil));
-    if (!c.left.empty()) EXPECT_TRUE(Exists(c.left));
+    if (!c.left.empty()) {
+        EXPECT_TRUE(Exists(c.left));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, MemoryScan9xTest,

@@ -117,7 +117,9 @@ TEST_P(WholeScanTest, CleansTheMachineAndReportsEveryAction) {
         run.Capture().Click(run.Control(mw::OkButton));
     }
     const win::INT_PTR result = run.Run();
-    if (!c.restart) EXPECT_EQ(result, win::IDOK);
+    if (!c.restart) {
+        EXPECT_EQ(result, win::IDOK);
+    }
 
     const std::string record = TrojanName();
     std::vector<std::string> expected = {
