@@ -4,7 +4,7 @@
 
 #include "platform/machine/builder.h"
 #include "platform/user/cursors.h"
-#include "tests/platform/resources/pe_builder.h"
+#include "tools/pe_builder/pe_builder.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/ex_button.h"
 #include "ui/nc_ex_button.h"

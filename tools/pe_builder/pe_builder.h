@@ -1,5 +1,5 @@
-// A small PE file with a resource section, built byte by byte for the tests: one cursor
-// (RT_CURSOR 1) in a cursor group (RT_GROUP_CURSOR 106).
+// A small PE file with a resource section, built byte by byte for the tests and the demo
+// machine: one cursor (RT_CURSOR 1) in a cursor group (RT_GROUP_CURSOR 106).
 #pragma once
 
 #include <cstdint>

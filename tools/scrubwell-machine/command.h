@@ -32,11 +32,13 @@ const Command& FindCommandOrDie(const char* name);
 Result<std::unique_ptr<platform::Machine>> LoadMachine(const std::string& folder);
 
 Result<void> RunNew(Args args, std::ostream& out);
+Result<void> RunDemo(Args args, std::ostream& out);
 Result<void> RunDrive(Args args, std::ostream& out);
 Result<void> RunPut(Args args, std::ostream& out);
 Result<void> RunAttrib(Args args, std::ostream& out);
 Result<void> RunRegImport(Args args, std::ostream& out);
 Result<void> RunShow(Args args, std::ostream& out);
+Result<void> RunLeftovers(Args args, std::ostream& out);
 Result<void> RunProcess(Args args, std::ostream& out);
 Result<void> RunService(Args args, std::ostream& out);
 Result<void> RunPrivilege(Args args, std::ostream& out);

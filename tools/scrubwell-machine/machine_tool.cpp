@@ -14,6 +14,7 @@ constexpr const char* kProgram = "scrubwell-machine";
 const Command kCommands[] = {
     {"new", "DIR [--family 9x|nt4|nt5|nt6|other|undetermined]",
      "makes a fresh Windows installation (default nt5) in the new folder DIR", RunNew},
+    {"demo", "DIR [--family nt5|9x]", "builds the infected demo machine (default nt5) in the new folder DIR", RunDemo},
     {"drive", "DIR LETTER fixed|removable|cdrom|remote|ramdisk|none [HOSTFOLDER]",
      "adds, changes or (none) removes a drive; its files are in HOSTFOLDER or DIR/drives/LETTER", RunDrive},
     {"put", "DIR WINPATH HOSTFILE", "copies a host file into the machine, making its folders", RunPut},
@@ -31,6 +32,8 @@ const Command kCommands[] = {
     {"boot", "DIR", "restarts the machine at rest: pending file operations, wininit.ini, services, Run keys", RunBoot},
     {"show", "DIR", "shows the profile, the drives, processes, services, pending file operations and the registry",
      RunShow},
+    {"leftovers", "DIR", "lists trojan files on the fixed drives, processes running one and autostart values for one",
+     RunLeftovers},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -6,7 +6,7 @@
 #include "platform/resources/win_resources.h"
 #include "platform/user/cursors.h"
 #include "platform/user/win_user.h"
-#include "tests/platform/resources/pe_builder.h"
+#include "tools/pe_builder/pe_builder.h"
 
 namespace platform::resources::testing {
 namespace {

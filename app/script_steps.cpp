@@ -1,0 +1,211 @@
+#include "app/script_steps.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <sstream>
+
+#include "platform/user/queue.h"
+#include "scan/main_window_controls.h"
+
+namespace app {
+namespace {
+
+namespace automation = platform::automation;
+
+// A person waits a while for a button or a question; the end of a scan may take minutes.
+constexpr std::uint32_t kStepLimitMs = 30000;
+constexpr std::uint32_t kQuestionLimitMs = 30 * 60 * 1000;
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// A caption as a person reads it: without the mnemonic's '&', case ignored.
+std::string Readable(const std::string& caption) {
+    std::string s;
+    for (char c : caption)
+        if (c != '&') s += c;
+    return Upper(s);
+}
+
+bool IsMainWindow(win::HWND h) { return win::GetDlgItem(h, main_window::ResultsList) != nullptr; }
+
+win::HWND MainWindow() {
+    win::HWND found = nullptr;
+    win::EnumWindows(
+        [](win::HWND h, win::LPARAM lp) -> win::BOOL {
+            if (!IsMainWindow(h)) return win::TRUE;
+            *reinterpret_cast<win::HWND*>(lp) = h;
+            return win::FALSE;
+        },
+        reinterpret_cast<win::LPARAM>(&found));
+    return found;
+}
+
+// The window in front: the active one, else the topmost shown top-level window.
+win::HWND FrontWindow() {
+    win::HWND active = win::GetActiveWindow();
+    if (active && win::IsWindowVisible(active)) return active;
+    win::HWND found = nullptr;
+    win::EnumWindows(
+        [](win::HWND h, win::LPARAM lp) -> win::BOOL {
+            if (!win::IsWindowVisible(h)) return win::TRUE;
+            *reinterpret_cast<win::HWND*>(lp) = h;
+            return win::FALSE;
+        },
+        reinterpret_cast<win::LPARAM>(&found));
+    return found;
+}
+
+// A shown, enabled child of `parent` with this caption (or, for a number, this id).
+win::HWND FindButton(win::HWND parent, const std::string& name, int id) {
+    if (!parent) return nullptr;
+    struct Search {
+        std::string name;
+        int id;
+        win::HWND found;
+    } search{Readable(name), id, nullptr};
+    win::EnumChildWindows(
+        parent,
+        [](win::HWND h, win::LPARAM lp) -> win::BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            if (!automation::IsShown(h)) return win::TRUE;
+            const bool byName = !s->name.empty() && Readable(automation::TextOf(h)) == s->name;
+            const bool byId = s->id > 0 && win::GetDlgCtrlID(h) == s->id;
+            if (!byName && !byId) return win::TRUE;
+            s->found = h;
+            return win::FALSE;
+        },
+        reinterpret_cast<win::LPARAM>(&search));
+    return search.found;
+}
+
+int NumberOf(const std::string& text) {
+    if (text.empty() || text.size() > 6 || !std::all_of(text.begin(), text.end(), ::isdigit)) return 0;
+    return std::stoi(text);
+}
+
+// The question's button for an answer: by caption, else by the id the answer has in message
+// boxes and in the program's message dialog (its lone OK is 3).
+win::HWND AnswerButton(const std::string& answer) {
+    win::HWND front = FrontWindow();
+    if (!front || IsMainWindow(front)) return nullptr;
+    if (win::HWND h = FindButton(front, answer, 0)) return h;
+    const std::string a = Upper(answer);
+    const int id = a == "YES" ? 6 : a == "NO" ? 7 : a == "CANCEL" ? 2 : 1;
+    if (win::HWND h = FindButton(front, "", id)) return h;
+    return a == "OK" ? FindButton(front, "", 3) : nullptr;
+}
+
+std::string LabelText() {
+    win::HWND main = MainWindow();
+    return main ? automation::TextOf(win::GetDlgItem(main, main_window::CurrentFileLabel)) : std::string();
+}
+
+void PrintList(std::ostream& out) {
+    win::HWND main = MainWindow();
+    if (!main) return;
+    for (const std::string& line : automation::ListLines(win::GetDlgItem(main, main_window::ResultsList)))
+        out << line << "\n";
+    out.flush();
+}
+
+void Screenshot(automation::Script& script, const std::filesystem::path& file) {
+    script.Do([file, &script] {
+        if (!automation::SaveScreen(file)) {
+            // Not worth ending the run for: the person still gets the results.
+            std::fprintf(stderr, "scrubwell: could not save the screenshot %s\n", file.string().c_str());
+        }
+    });
+}
+
+void Click(automation::Script& script, const std::string& target) {
+    const int id = NumberOf(target);
+    auto find = [target, id] { return FindButton(FrontWindow(), target, id); };
+    script.WaitUntil([find] { return find() != nullptr; }, kStepLimitMs, "a button \"" + target + "\" in front")
+        .Click(find);
+}
+
+} // namespace
+
+platform::Result<void> AddScriptSteps(const std::string& text, automation::Script& script, std::ostream& out) {
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        line = line.substr(start);
+        const std::size_t blank = line.find(' ');
+        const std::string verb = line.substr(0, blank);
+        const std::string arg = blank == std::string::npos ? std::string() : line.substr(blank + 1);
+        const std::string where = "line " + std::to_string(number) + ": ";
+        if (verb == "click" && !arg.empty()) {
+            Click(script, arg);
+        } else if (verb == "key") {
+            const std::string k = Upper(arg);
+            const win::UINT vk = k == "ESC" ? win::VK_ESCAPE : k == "ENTER" ? win::VK_RETURN : k == "TAB" ? win::VK_TAB : 0;
+            if (!vk) return platform::Fail(where + "key takes ESC, ENTER or TAB");
+            script.Key(vk);
+        } else if (verb == "answer") {
+            const std::string a = Upper(arg);
+            if (a != "YES" && a != "NO" && a != "OK" && a != "CANCEL")
+                return platform::Fail(where + "answer takes YES, NO, OK or CANCEL");
+            script.WaitUntil([a] { return AnswerButton(a) != nullptr; }, kQuestionLimitMs, "a question to answer " + a)
+                .Click([a] { return AnswerButton(a); });
+        } else if (verb == "wait-label" && !arg.empty()) {
+            script.WaitUntil([arg] { return LabelText() == arg; }, kQuestionLimitMs, "the label \"" + arg + "\"");
+        } else if (verb == "print-list" && arg.empty()) {
+            script.Do([&out] { PrintList(out); });
+        } else if (verb == "screenshot" && !arg.empty()) {
+            Screenshot(script, arg);
+        } else {
+            return platform::Fail(where + "no such step: " + line);
+        }
+    }
+    return {};
+}
+
+void AddDefaultSteps(automation::Script& script, std::ostream& out, const std::filesystem::path& shots) {
+    auto shot = [&](const char* name) {
+        if (!shots.empty()) Screenshot(script, shots / name);
+    };
+    auto mainShown = [](int id) {
+        win::HWND main = MainWindow();
+        return main && automation::IsShown(win::GetDlgItem(main, id));
+    };
+    script.WaitUntil([] { return MainWindow() != nullptr; }, kStepLimitMs, "the main window");
+    shot("main-idle.png");
+    Click(script, "SCAN");
+    // The end of the run: the restart question, or "OK" in place of "CANCEL". A notice the
+    // run shows meanwhile (on 9x: a held file no process can be found for) is read and
+    // confirmed with Enter, once, as a person would.
+    auto question = [] { return AnswerButton("YES"); };
+    auto confirmed = std::make_shared<win::HWND>(nullptr);
+    script.WaitUntil(
+        [=] {
+            if (question() != nullptr || mainShown(main_window::OkButton)) return true;
+            win::HWND front = FrontWindow();
+            if (front && front != *confirmed && !IsMainWindow(front) && AnswerButton("OK")) {
+                *confirmed = front;
+                for (auto kind : {platform::user::RawInput::Kind::KeyDown, platform::user::RawInput::Kind::KeyUp}) {
+                    platform::user::RawInput key;
+                    key.kind = kind;
+                    key.vk = win::VK_RETURN;
+                    platform::user::PostInput(key);
+                }
+            }
+            return false;
+        },
+        kQuestionLimitMs, "the end of the scan");
+    script.Do([&out] { PrintList(out); });
+    shot("main-after-scan.png");
+    script.Click([=]() -> win::HWND {
+        if (win::HWND yes = question()) return yes;
+        return win::GetDlgItem(MainWindow(), main_window::OkButton);
+    });
+}
+
+} // namespace app
