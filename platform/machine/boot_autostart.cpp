@@ -135,13 +135,14 @@ Result<void> StartServices(Machine& machine, BootReport& report) {
             });
         }));
     }
-    for (const auto& [name, image] : starts) {
+    for (const auto& start : starts) {
+        const std::string& name = start.first;
         SW_TRY(machine.Update([&](MachineConfig& c) {
             for (MachineService& s : c.services) {
                 if (s.name == name) s.state = ServiceState::Running;
             }
         }));
-        SW_TRY(Start(machine, image, name, report, "service " + name));
+        SW_TRY(Start(machine, start.second, name, report, "service " + name));
     }
     return {};
 }
