@@ -101,7 +101,7 @@ platform::Result<platform::MachineBuilder> DemoMachine(Family family) {
     b.File(platform::HostsFilePath(profile), *hosts);
 
     b.File("E:\\photos\\readme.txt", "holiday photos, to be sorted\r\n");
-    AddCleanFiles(b, profile, 3000);
+    AddCleanFiles(b, profile, 2500);
     return b;
 }
 

@@ -1,0 +1,60 @@
+// The program run in the test's process as its start-up runs it: on the current machine, as
+// a process of it, the application object started, while a Script made of a script file's
+// text drives it; on the virtual clock and the offscreen screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/script_steps.h"
+#include "cleanup/memory_scan.h"
+#include "platform/kernel/clock.h"
+#include "platform/kernel/program_process.h"
+#include "scan/scan_state.h"
+#include "tests/ui/ui_fixture.h"
+#include "ui/scan_app.h"
+
+namespace app_testing {
+
+inline void ResetProgram() {
+    ui_testing::ResetDesktop();
+    scanState = ScanState{};
+    memoryRestartNeeded = 0;
+}
+
+struct ProgramRun {
+    ProgramRun() {
+        platform::UseVirtualClock();
+        ResetProgram();
+        platform::BeginProgramProcess("C:\\Program Files\\Scrubwell\\scrubwell.exe");
+    }
+    ~ProgramRun() { ResetProgram(); }
+
+    // Runs the program to its end with the steps of `scriptText` (or the default steps when
+    // empty); the program's process then ends, and a restart it asked for happens.
+    void Run(const std::string& scriptText) {
+        if (scriptText.empty()) {
+            app::AddDefaultSteps(script, out, {});
+        } else {
+            auto added = app::AddScriptSteps(scriptText, script, out);
+            ASSERT_TRUE(added.ok()) << added.error();
+        }
+        CScanApp app;
+        ranLoop = app.InitInstance() != win::FALSE;
+        platform::FinishProgram();
+    }
+    std::vector<std::string> OutputLines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(out.str());
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    platform::automation::Script script;
+    std::ostringstream out;
+    bool ranLoop = false;
+};
+
+} // namespace app_testing
