@@ -5,6 +5,8 @@
 // Google Benchmark prints the times, the ratios follow them.
 #include <benchmark/benchmark.h>
 
+#include "bench/ratio_reporter.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -81,19 +83,6 @@ void TitleLabel(benchmark::State& state) {
     DeleteTitleFont();
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            cpu[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    // On a busy machine the processor time is the steadier of the two.
-    std::map<std::string, double> times, cpu;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -108,13 +97,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const std::string& name : {plain, title}) {
-        if (!reporter.times.count(floor) || !reporter.times.count(name) || reporter.times[floor] <= 0 ||
-            reporter.cpu[floor] <= 0)
-            continue;
-        std::printf("%-34s %6.2f x %s (processor time: %.2f x)\n", name.c_str(), reporter.times[name] / reporter.times[floor],
-                    floor.c_str(), reporter.cpu[name] / reporter.cpu[floor]);
-    }
+    for (const std::string& name : {plain, title}) reporter.PrintRatio(name, floor);
     benchmark::Shutdown();
     return 0;
 }

@@ -5,6 +5,8 @@
 // Times are printed by Google Benchmark; the ratios follow them.
 #include <benchmark/benchmark.h>
 
+#include "bench/ratio_reporter.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -68,16 +70,6 @@ void HeadersAndMatch(benchmark::State& state, std::int32_t size) {
     }
 }
 
-// Collects each run's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -91,14 +83,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto base = reporter.times.find(floor);
-    if (base != reporter.times.end() && base->second > 0) {
-        for (const std::string& name : {none, several}) {
-            const auto it = reporter.times.find(name);
-            if (it == reporter.times.end()) continue;
-            std::printf("%-40s %6.2f x headers only\n", name.c_str(), it->second / base->second);
-        }
-    }
+    for (const std::string& name : {none, several}) reporter.PrintRatio(name, floor);
     benchmark::Shutdown();
     return 0;
 }

@@ -7,6 +7,8 @@
 // Both run in the same process; the ratio, the files per second and the peak memory follow
 // Google Benchmark's own lines.
 #include <benchmark/benchmark.h>
+
+#include "bench/ratio_reporter.h"
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -154,18 +156,6 @@ void WholeScan(benchmark::State& state) {
     state.counters["files/s"] = benchmark::Counter(static_cast<double>(files), benchmark::Counter::kIsRate);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            cpu[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times, cpu;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -182,10 +172,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.times.count(floor) && reporter.times.count(scan) && reporter.times[floor] > 0 && reporter.cpu[floor] > 0) {
-        std::printf("%s: %.2f x %s (processor time: %.2f x)\n", scan.c_str(), reporter.times[scan] / reporter.times[floor],
-                    floor.c_str(), reporter.cpu[scan] / reporter.cpu[floor]);
-    }
+    reporter.PrintRatio(scan, floor);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak memory of the process: %ld MB\n", usage.ru_maxrss / 1024);
