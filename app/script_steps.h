@@ -5,7 +5,7 @@
 //   answer YES|NO|OK|CANCEL   the button of the question that is open or opens next
 //   wait-label TEXT           until the main window's current-file label shows TEXT
 //   print-list                the results list, one line of standard output per list line
-//   screenshot FILE           the screen as PNG
+//   screenshot FILE           the main window's rectangle (or the screen) as PNG
 //
 // Blank lines and lines starting with '#' are skipped. A step that cannot happen within its
 // time limit ends the run: the script records why, and the program's loops are asked to quit.
