@@ -47,7 +47,9 @@ int main() {
     platform::BeginProgramProcess(kImage);
 
     platform::automation::Script script;
-    if (const char* file = std::getenv("SCRUBWELL_SCRIPT"); file && *file) {
+    const char* file = std::getenv("SCRUBWELL_SCRIPT");
+    const bool scripted = file && *file;
+    if (scripted) {
         const auto text = ReadFile(file);
         if (!text) {
             std::fprintf(stderr, "scrubwell: cannot read the script %s\n", file);
@@ -67,7 +69,9 @@ int main() {
         std::fprintf(stderr, "scrubwell: the script stopped: %s\n", failure.c_str());
         code = 1;
     }
-    if (code == 0 && !script.Done()) {
+    // A run that ends silently because another copy is up leaves the default steps undone;
+    // steps a person wrote that never ran deserve a word.
+    if (code == 0 && scripted && !script.Done()) {
         std::fprintf(stderr, "scrubwell: the program ended before the script did\n");
         code = 1;
     }

@@ -7,4 +7,6 @@
 class CScanApp : public win::CWinApp {
   public:
     win::BOOL InitInstance() override;
+    // The program's end: the title font goes with it.
+    int ExitInstance() override;
 };
