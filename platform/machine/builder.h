@@ -97,6 +97,11 @@ class MachineBuilder {
 
     // Writes the machine into `folder` (which must not exist or be empty).
     Result<void> WriteTo(const std::filesystem::path& folder) const;
+    // The same without flushing each file to the disk: for a machine that is cheap to make
+    // again (the demo machine's thousands of files would otherwise wait for a flush each).
+    Result<void> WriteScratchTo(const std::filesystem::path& folder) const {
+        return WriteWith(folder, Durability::Scratch);
+    }
     // In a new temporary folder, as a scratch machine (writes not flushed to the disk); a
     // machine that cannot be built ends the process with the reason (a fault of the test's
     // set-up).

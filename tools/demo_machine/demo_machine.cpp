@@ -108,7 +108,7 @@ platform::Result<platform::MachineBuilder> DemoMachine(Family family) {
 platform::Result<void> WriteDemoMachine(const std::filesystem::path& folder, Family family) {
     auto builder = DemoMachine(family);
     if (!builder) return platform::Fail(builder.error());
-    return builder->WriteTo(folder);
+    return builder->WriteScratchTo(folder);
 }
 
 } // namespace demo

@@ -19,7 +19,8 @@ namespace demo {
 // layout of their profile).
 platform::Result<platform::MachineBuilder> DemoMachine(platform::Family family);
 
-// Writes the demo machine into `folder` (which must not exist or be empty).
+// Writes the demo machine into `folder` (which must not exist or be empty), without flushing
+// each file: a lost demo machine is made again in seconds.
 platform::Result<void> WriteDemoMachine(const std::filesystem::path& folder,
                                         platform::Family family = platform::Family::Nt5);
 
