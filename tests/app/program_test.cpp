@@ -131,7 +131,8 @@ TEST_P(SingleInstanceTest, ASecondRunEndsSilentlyWhileTheWindowIsUp) {
                                        nullptr, nullptr, nullptr),
                   nullptr);
     }
-    run.Run("click X\n");
+    // The close button "X", by its number.
+    run.Run("click 1054\n");
     EXPECT_TRUE(run.script.Failures().empty());
     // The script's click needs the main window: it runs only when this run opened one.
     EXPECT_EQ(run.script.Done(), !otherWindow);
