@@ -6,6 +6,7 @@
 #include "scan/scan_commands.h"
 #include "scan/scan_state.h"
 #include "ui/main_dialog_window.h"
+#include "ui/web_pages.h"
 
 using namespace win;
 
@@ -13,9 +14,17 @@ BEGIN_MESSAGE_MAP(CScanDialog, CDialog)
 ON_MESSAGE(ProgressNotification, OnProgressNotification)
 ON_MESSAGE(ReportNotification, OnReportNotification)
 ON_WM_TIMER()
+ON_WM_PAINT()
 ON_BN_CLICKED(main_window::ScanButton, OnScan)
 ON_BN_CLICKED(main_window::CloseButton, OnCloseButton)
+ON_BN_CLICKED(main_window::DownloadButton, OnDownload)
+ON_WM_CTLCOLOR()
+ON_WM_MOVE()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONUP()
 ON_BN_CLICKED(main_window::OkButton, OnOkButton)
+ON_BN_CLICKED(main_window::DownloadLink, OnDownload)
+ON_BN_CLICKED(main_window::UtilitiesLink, OnUtilities)
 END_MESSAGE_MAP()
 
 CScanDialog::CScanDialog(CWnd* parent) : CDialog(MainDialogTemplateId, parent) {
@@ -25,6 +34,12 @@ CScanDialog::CScanDialog(CWnd* parent) : CDialog(MainDialogTemplateId, parent) {
 CScanDialog::~CScanDialog() {
     if (MainDialogWindow == this) MainDialogWindow = nullptr;
     if (searchFont) DeleteObject(searchFont);
+    // The window object lives as long as the program; a test makes many of them.
+    if (skinDC) {
+        if (skinDCPrevious) SelectObject(skinDC, skinDCPrevious);
+        DeleteDC(skinDC);
+    }
+    if (skinBitmap) DeleteObject(skinBitmap);
 }
 
 void CScanDialog::DoDataExchange(CDataExchange* dx) {
@@ -47,27 +62,6 @@ void CScanDialog::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, Logo, logoButton);
     DDX_Control(dx, ResultsFrame, resultsFrame);
     DDX_Control(dx, ResultsList, resultsList);
-}
-
-BOOL CScanDialog::OnInitDialog() {
-    CDialog::OnInitDialog(); // binds the controls
-    HideScanControls();
-    MainDialogWindow = this;
-    // It names the window to FindWindowA (the single-instance test) and to the taskbar; the
-    // caption-less window does not draw it.
-    SetWindowText(AppTitle);
-    return TRUE;
-}
-
-void CScanDialog::HideScanControls() {
-    currentFileLabel.ShowWindow(SW_HIDE);
-    progressFrame.ShowWindow(SW_HIDE);
-    searchLabel.ShowWindow(SW_HIDE);
-    resultsList.ShowWindow(SW_HIDE);
-    resultsFrame.ShowWindow(SW_HIDE);
-    cancelButton.ShowWindow(SW_HIDE);
-    okButton.EnableWindow(FALSE);
-    okButton.ShowWindow(SW_HIDE);
 }
 
 void CScanDialog::OnOK() {}
@@ -95,3 +89,31 @@ LRESULT CScanDialog::OnReportNotification(WPARAM, LPARAM) {
 void CScanDialog::OnTimer(UINT_PTR) { ScanTimerHandler(m_hWnd); }
 
 void CScanDialog::OnScan() { ScanCommand(m_hWnd, searchFont); }
+
+void CScanDialog::OnPaint() {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(m_hWnd, &ps);
+    // Without a skin the size is zero and nothing is copied.
+    if (skinDC) BitBlt(dc, 0, 0, skinSize.cx, skinSize.cy, skinDC, 0, 0, SRCCOPY);
+    EndPaint(m_hWnd, &ps);
+}
+
+HBRUSH CScanDialog::OnCtlColor(HDC dc, CWnd* window, UINT kind) {
+    HBRUSH standard = CDialog::OnCtlColor(dc, window, kind);
+    SetBkMode(dc, TRANSPARENT);
+    // The title line paints its own blue band.
+    if (window && window->m_hWnd != m_hWnd && window->GetDlgCtrlID() == main_window::TitleLine) return standard;
+    if (kind == CTLCOLOR_DLG || kind == CTLCOLOR_STATIC) return WhiteBrush;
+    return standard;
+}
+
+void CScanDialog::OnLButtonDown(UINT, POINT point) {
+    // Posted, not sent: the system's move loop starts once this press has been handled, as if
+    // the caption had been grabbed. The move follows the cursor, so the client point serves.
+    PostMessageA(m_hWnd, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(point.x, point.y));
+    Default();
+}
+
+void CScanDialog::OnDownload() { OpenWebPage(DownloadPage); }
+
+void CScanDialog::OnUtilities() { OpenWebPage(UtilitiesPage); }

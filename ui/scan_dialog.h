@@ -1,7 +1,9 @@
-// The program's main window, CScanDialog: a modal dialog on template 141 whose message table
-// carries the scan - the two notifications of the scan (results list, current-file label), the
-// Scan command and its timer, the terminate commands - and whose initialisation hides the scan's
-// controls until the Scan command shows them.
+// The program's main window, CScanDialog: a skinned, caption-less modal dialog on template 141.
+// Its background is bitmap 156, its outline a region made from that bitmap, its buttons bitmap
+// buttons; it is moved by dragging its background. Its message table also carries the scan: the
+// two notifications of the scan (results list, current-file label), the Scan command and its
+// timer, the terminate commands. The initialisation hides the scan's controls until the Scan
+// command shows them.
 #pragma once
 
 #include "platform/framework/framework.h"
@@ -10,6 +12,23 @@
 
 inline constexpr win::UINT MainDialogTemplateId = 141;
 inline constexpr win::WORD AppIconId = 128;
+inline constexpr win::WORD SkinBitmapId = 156;
+
+// The size the controls' layout is drawn for, in pixels, and the window's own size.
+inline constexpr int DesignWidth = 600;
+inline constexpr int DesignHeight = 337;
+inline constexpr int MainWindowWidth = 600;
+inline constexpr int MainWindowHeight = 462;
+// Pixels of this colour in the skin are cut out of the window's outline.
+inline constexpr win::COLORREF SkinKeyColor = win::RGB(255, 0, 255);
+
+inline constexpr char HeadingMiddle[] = " - Tool to detect and remove all the variants of ";
+inline constexpr char MakerNotice[] = "Copyright (c) 2003 Tessaly. All rights reserved.";
+inline constexpr char SuiteNotice[] = "This program is a part of Halvorn antivirus software.";
+
+// The main window's background for the dialog and its labels: made once, kept until the
+// program ends.
+extern win::HBRUSH WhiteBrush;
 
 class CScanDialog : public win::CDialog {
   public:
@@ -56,6 +75,20 @@ class CScanDialog : public win::CDialog {
 
     // Initialisation steps.
     void HideScanControls();
+    void SetTexts();
+    void ShowSuiteOrLinks();
+    void LoadSkin();
+    void AttachSkins();
+    void LoadHandCursors();
+    // Puts the visible outline (the skin's box, or the whole window without one) in the middle
+    // of the screen, its top-left corner never off it.
+    void CentreOnScreen();
+
+    void OnPaint();
+    win::HBRUSH OnCtlColor(win::HDC dc, win::CWnd* window, win::UINT kind);
+    void OnLButtonDown(win::UINT flags, win::POINT point);
+    void OnDownload();
+    void OnUtilities();
 
     win::LRESULT OnProgressNotification(win::WPARAM, win::LPARAM);
     win::LRESULT OnReportNotification(win::WPARAM, win::LPARAM);
