@@ -29,6 +29,7 @@ struct QueueState {
     bool idling = false;
     int idleDepth = 0; // idle handlers running (they may nest through modal loops)
     bool handlersJustRan = false; // by the last peek, which found nothing and they did nothing
+    int rawInputScopes = 0;       // tracking loops running: input is theirs, not the windows'
     win::MSG last{};
 };
 
@@ -65,6 +66,9 @@ bool TakeFrom(std::deque<win::MSG>& q, win::LPMSG out, win::HWND hwnd, win::UINT
 win::DWORD MessageTimeNow() { return static_cast<win::DWORD>(CurrentClock().NowMs()); }
 
 void PostInput(const RawInput& input) { Q().input.push_back(input); }
+
+RawInputScope::RawInputScope() { ++Q().rawInputScopes; }
+RawInputScope::~RawInputScope() { --Q().rawInputScopes; }
 bool HasPendingInput() { return !Q().input.empty() || !Q().inputMessages.empty(); }
 
 std::optional<RawInput> TakeRawInput() {
@@ -232,7 +236,7 @@ BOOL LookForMessage(LPMSG msg, HWND hwnd, UINT lo, UINT hi, UINT removeMsg) {
     };
     if (TakeFrom(Q().posted, msg, hwnd, lo, hi, remove)) return found(*msg);
     if (TakeFrom(Q().inputMessages, msg, hwnd, lo, hi, remove)) return found(*msg);
-    while (!Q().input.empty()) {
+    while (Q().rawInputScopes == 0 && !Q().input.empty()) {
         RawInput in = Q().input.front();
         Q().input.pop_front();
         UpdateKeyState(in);

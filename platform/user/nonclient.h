@@ -32,6 +32,7 @@ void PaintScrollBars(win::HWND hwnd, win::HDC windowDc);
 namespace platform::user {
 
 template <typename F> void TrackMouse(F onInput) {
+    RawInputScope rawInput;
     for (;;) {
         if (auto in = TakeRawInput()) {
             if (!onInput(*in)) return;

@@ -26,6 +26,17 @@ bool HasPendingInput();
 // Takes the next raw input event without turning it into messages (modal tracking loops:
 // window dragging, scroll bar tracking), after updating the key and button state.
 std::optional<RawInput> TakeRawInput();
+// While a tracking loop runs, input that arrives (from the presenter or a scripted step, both
+// taken in when the loop peeks for its other messages) stays raw for the loop's TakeRawInput;
+// turned into window messages, the button's release would go to a window and the loop would
+// never end.
+class RawInputScope {
+  public:
+    RawInputScope();
+    ~RawInputScope();
+    RawInputScope(const RawInputScope&) = delete;
+    RawInputScope& operator=(const RawInputScope&) = delete;
+};
 
 // Called while a message loop waits, and when a peek finds nothing queued (a busy task that
 // pumps between its steps is idle in between) unless that peek comes from an idle handler. A

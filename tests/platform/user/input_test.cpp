@@ -1,3 +1,4 @@
+#include "platform/display/automation.h"
 #include "tests/platform/user/user_fixture.h"
 
 namespace platform::user::testing {
@@ -108,6 +109,19 @@ TEST_F(InputTest, PressOnTheCaptionMovesTheWindowUntilTheButtonIsReleased) {
     EXPECT_EQ(r.left, 140);
     EXPECT_EQ(r.top, 150);
     EXPECT_EQ(r.right - r.left, 200);
+}
+
+TEST_F(InputTest, CaptionDragSeesInputThatArrivesWhileItRuns) {
+    // The person's moves and release come one by one while the drag loop is running (from the
+    // presenter, or here from scripted steps), not all queued before it starts.
+    win::HWND w = TopLevel(100, 100, 200, 120, win::WS_POPUP | win::WS_CAPTION | win::WS_VISIBLE);
+    automation::Script script;
+    script.MoveTo({150, 110}).Press({150, 110}).MoveTo({170, 140}).MoveTo({190, 160}).Release({190, 160});
+    ASSERT_TRUE(automation::PumpUntil([&] { return script.Done(); }, 5000));
+    win::RECT r;
+    win::GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 140);
+    EXPECT_EQ(r.top, 150);
 }
 
 } // namespace
