@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/display/screenshot.h"
+#include "platform/gdi/win_gdi.h"
 #include "platform/kernel/clock.h"
 #include "platform/user/queue.h"
 
@@ -210,6 +211,15 @@ bool SaveScreen(const std::filesystem::path& file) { return SaveScreenshot(file)
 bool SaveWindow(const std::filesystem::path& file, win::HWND hwnd) {
     win::RECT r{};
     if (!win::GetWindowRect(hwnd, &r)) return false;
+    // A shaped window shows only its region: shoot the region's box, not the desktop around it.
+    win::HRGN shape = win::CreateRectRgn(0, 0, 0, 0);
+    win::RECT box{};
+    if (win::GetWindowRgn(hwnd, shape) != 0 && win::GetRgnBox(shape, &box) != 0 &&
+        box.right > box.left && box.bottom > box.top) {
+        const win::RECT shaped{r.left + box.left, r.top + box.top, r.left + box.right, r.top + box.bottom};
+        win::IntersectRect(&r, &r, &shaped);
+    }
+    win::DeleteObject(shape);
     return SaveScreenshot(file, &r).ok();
 }
 
