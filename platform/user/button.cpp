@@ -99,7 +99,9 @@ void PaintOwnerDrawn(win::HWND h, Window& w, win::HDC dc) {
     dis.itemAction = win::ODA_DRAWENTIRE;
     if (d.pushed) dis.itemState |= win::ODS_SELECTED;
     if (d.focused) dis.itemState |= win::ODS_FOCUS;
-    if (!IsEffectivelyEnabled(w)) dis.itemState |= win::ODS_DISABLED;
+    // The button's own state: a button whose dialog is disabled under a modal box still draws
+    // as it is (input is what the disabled dialog refuses).
+    if (!w.enabled()) dis.itemState |= win::ODS_DISABLED;
     dis.hwndItem = h;
     dis.hDC = dc;
     win::GetClientRect(h, &dis.rcItem);

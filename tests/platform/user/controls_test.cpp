@@ -78,6 +78,15 @@ TEST_F(ControlsTest, OwnerDrawnButtonIsAskedWithItsStateAndClicksOnReleaseInside
     EXPECT_TRUE(States().back() & win::ODS_DISABLED);
 }
 
+TEST_F(ControlsTest, OwnerDrawnButtonOfADisabledWindowDrawsItsOwnState) {
+    // A modal box disables the window under it; its buttons keep their look.
+    win::EnableWindow(parent_, win::FALSE);
+    win::InvalidateRect(button_, nullptr, win::FALSE);
+    Paint();
+    ASSERT_FALSE(States().empty());
+    EXPECT_EQ(States().back() & win::ODS_DISABLED, 0u);
+}
+
 TEST_F(ControlsTest, ParentsColourAnswerPaintsTheStaticsBackground) {
     win::HWND label = win::CreateWindowExA(0, "Static", "", win::WS_CHILD | win::WS_VISIBLE, 100, 100, 50, 20,
                                            parent_, nullptr, nullptr, nullptr);
