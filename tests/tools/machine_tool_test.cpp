@@ -7,22 +7,10 @@
 #include "platform/machine/builder.h"
 #include "platform/machine/machine_json.h"
 #include "tests/platform/machine/folder_snapshot.h"
-#include "tools/scrubwell-machine/machine_tool.h"
+#include "tests/tools/machine_tool_run.h"
 
 namespace tools {
 namespace {
-
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-ToolRun Tool(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = RunMachineTool(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 // A folder that does not exist yet, removed again at the end.
 class MachineToolTest : public ::testing::Test {
