@@ -15,7 +15,7 @@
 #include "platform/framework/framework.h"
 #include "platform/kernel/program_process.h"
 #include "platform/machine/startup.h"
-#include "tools/demo_machine/demo_machine.h"
+#include "demo/demo_machine.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
 #include "scan/main_window_controls.h"
-#include "scan/scan_state.h"
+#include "state/scan_state.h"
 #include "tools/sigsample/sample_builder.h"
 #include "ui/main_dialog_window.h"
 #include "ui/scan_dialog.h"

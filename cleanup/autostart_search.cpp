@@ -11,8 +11,8 @@
 #include "engine/entry_point_check.h"
 #include "platform/kernel/win_system.h"
 #include "platform/registry/win_registry.h"
-#include "scan/notifications.h"
-#include "scan/scan_state.h"
+#include "state/notifications.h"
+#include "state/scan_state.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/resources/win_resources.h"
 #include "platform/services/win_services.h"
 #include "platform/user/win_user.h"
-#include "scan/scan_state.h"
+#include "state/scan_state.h"
 #include "scan/walker.h"
 #include "ui/show_message.h"
 

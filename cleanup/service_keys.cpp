@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "cleanup/registry_values.h"
-#include "scan/fixed_text.h"
+#include "state/fixed_text.h"
 
 std::int32_t DeleteServiceKeys(const char* serviceName) {
     if (serviceName == nullptr || serviceName[0] == '\0' || std::strchr(serviceName, '\\')) return 0;

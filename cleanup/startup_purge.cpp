@@ -8,7 +8,7 @@
 #include "engine/entry_point_check.h"
 #include "platform/kernel/win_system.h"
 #include "platform/registry/win_registry.h"
-#include "scan/scan_state.h"
+#include "state/scan_state.h"
 
 namespace {
 

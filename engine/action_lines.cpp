@@ -4,8 +4,8 @@
 
 #include "engine/disinfection_actions.h"
 #include "platform/kernel/win_files.h"
-#include "scan/notifications.h"
-#include "scan/scan_state.h"
+#include "state/notifications.h"
+#include "state/scan_state.h"
 
 void ReportRemoved(const char* path, const char* threatName) {
     ++scanState.filesRemoved;

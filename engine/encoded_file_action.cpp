@@ -2,8 +2,8 @@
 #include "engine/action_lines.h"
 #include "engine/disinfection_actions.h"
 #include "platform/kernel/win_files.h"
-#include "scan/notifications.h"
-#include "scan/scan_state.h"
+#include "state/notifications.h"
+#include "state/scan_state.h"
 
 void ApplyEncodedFileAction(const char* path, const char* threatName) {
     switch (scanState.action) {

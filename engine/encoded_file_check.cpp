@@ -6,7 +6,7 @@
 #include "engine/disinfection_actions.h"
 #include "engine/encoded_file_table.h"
 #include "platform/crt/win_crt.h"
-#include "scan/scan_state.h"
+#include "state/scan_state.h"
 
 engine::EncodedWindows encodedWindows;
 

@@ -6,8 +6,8 @@
 #include "engine/signature_matcher.h"
 #include "platform/crt/win_crt.h"
 #include "platform/kernel/win_time.h"
-#include "scan/notifications.h"
-#include "scan/scan_state.h"
+#include "state/notifications.h"
+#include "state/scan_state.h"
 
 namespace {
 

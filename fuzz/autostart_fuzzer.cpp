@@ -10,7 +10,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/machine/builder.h"
 #include "platform/registry/win_registry.h"
-#include "scan/scan_state.h"
+#include "state/scan_state.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "platform/kernel/clock.h"
 #include "platform/machine/builder.h"
-#include "scan/scan_state.h"
+#include "state/scan_state.h"
 
 // Installs the machine `make` builds (once per process, on the virtual clock), writes the input
 // as the file `path` and starts from a fresh scan state. False when the file cannot be written.

@@ -1,7 +1,7 @@
 #include "scan/pump.h"
 
 #include "platform/user/win_user.h"
-#include "scan/scan_state.h"
+#include "state/scan_state.h"
 #include "ui/show_message.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "scan/report_list.h"
 
 #include "platform/user/win_user.h"
-#include "scan/scan_state.h"
+#include "state/scan_state.h"
 
 namespace {
 constexpr int ExtentThreshold = 560;

@@ -3,7 +3,7 @@
 #include "platform/user/win_user.h"
 #include "scan/main_window_controls.h"
 #include "scan/scan_run.h"
-#include "scan/scan_state.h"
+#include "state/scan_state.h"
 #include "ui/show_message.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "cleanup/memory_scan.h"
 #include "cleanup/reboot_removal.h"
 #include "platform/kernel/win_files.h"
-#include "scan/notifications.h"
-#include "scan/scan_state.h"
+#include "state/notifications.h"
+#include "state/scan_state.h"
 #include "scan/walker.h"
 #include "ui/show_message.h"
 

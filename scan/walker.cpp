@@ -7,9 +7,9 @@
 #include "platform/kernel/win_files.h"
 #include "platform/kernel/win_handles.h"
 #include "scan/file_checker.h"
-#include "scan/notifications.h"
+#include "state/notifications.h"
 #include "scan/pump.h"
-#include "scan/scan_state.h"
+#include "state/scan_state.h"
 #include "scan/shorten_path.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // screen origin; the fixed lifts of 25 and 30 pixels make up for its caption bar.
 #include <algorithm>
 
-#include "scan/scan_state.h"
+#include "state/scan_state.h"
 #include "ui/high_dpi.h"
 #include "ui/main_dialog_window.h"
 #include "ui/message_dialog.h"

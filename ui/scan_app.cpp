@@ -1,6 +1,6 @@
 #include "ui/scan_app.h"
 
-#include "scan/scan_state.h"
+#include "state/scan_state.h"
 #include "ui/scan_dialog.h"
 #include "ui/title_font.h"
 

@@ -1,10 +1,10 @@
 #include "ui/scan_dialog.h"
 
 #include "scan/main_window_controls.h"
-#include "scan/notifications.h"
+#include "state/notifications.h"
 #include "scan/report_list.h"
 #include "scan/scan_commands.h"
-#include "scan/scan_state.h"
+#include "state/scan_state.h"
 #include "ui/main_dialog_window.h"
 #include "ui/web_pages.h"
 

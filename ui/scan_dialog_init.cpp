@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "scan/main_window_controls.h"
-#include "scan/scan_state.h"
+#include "state/scan_state.h"
 #include "ui/high_dpi.h"
 #include "ui/main_dialog_window.h"
 #include "ui/region_from_bitmap.h"

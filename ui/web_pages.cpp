@@ -2,7 +2,7 @@
 
 #include "platform/shell/win_shell.h"
 #include "platform/user/win_styles.h"
-#include "scan/fixed_text.h"
+#include "state/fixed_text.h"
 
 void OpenWebPage(const char* address) {
     FixedText<512> page;

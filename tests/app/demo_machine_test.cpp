@@ -10,7 +10,7 @@
 #include "platform/kernel/win_files.h"
 #include "platform/machine/installation.h"
 #include "tests/app/program_run.h"
-#include "tools/demo_machine/demo_machine.h"
+#include "demo/demo_machine.h"
 #include "tools/scrubwell-machine/machine_tool.h"
 #include "tools/sigsample/sample_builder.h"
 

@@ -12,7 +12,7 @@
 #include "cleanup/memory_scan.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/program_process.h"
-#include "scan/scan_state.h"
+#include "state/scan_state.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/scan_app.h"
 

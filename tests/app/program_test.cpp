@@ -7,7 +7,7 @@
 #include "platform/kernel/win_files.h"
 #include "platform/machine/builder.h"
 #include "platform/user/win_user.h"
-#include "scan/scan_state.h"
+#include "state/scan_state.h"
 #include "tests/app/program_run.h"
 #include "tests/scan/scan_samples.h"
 

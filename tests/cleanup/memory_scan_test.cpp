@@ -13,7 +13,7 @@
 #include "platform/machine/builder.h"
 #include "platform/machine/machine.h"
 #include "tests/cleanup/registry_view.h"
-#include "tests/scan/notification_log.h"
+#include "tests/state/notification_log.h"
 #include "tests/scan/scan_samples.h"
 #include "tests/ui/message_fixture.h"
 

@@ -21,7 +21,7 @@
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
 #include "scan/main_window_controls.h"
-#include "scan/scan_state.h"
+#include "state/scan_state.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/message_dialog.h"
 #include "ui/scan_dialog.h"

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/user/win_user.h"
-#include "scan/notifications.h"
-#include "scan/scan_state.h"
+#include "state/notifications.h"
+#include "state/scan_state.h"
 
 class ReportWindow {
   public:

@@ -4,20 +4,22 @@
 // platform's host-file helpers, the display's presenters).
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& text, const char* prefix) {
+    return text.rfind(prefix, 0) == 0;
+}
 
 bool ForbiddenInclude(const std::string& header) {
-    for (const char* exact : {"filesystem", "fstream", "unistd.h", "fcntl.h", "dirent.h", "ft2build.h",
-                              "pixman.h", "png.h", "windows.h"}) {
+    for (const char* exact : {"filesystem", "fstream", "unistd.h", "fcntl.h", "dirent.h",
+                              "ft2build.h", "pixman.h", "png.h", "windows.h"}) {
         if (header == exact) return true;
     }
     for (const char* prefix : {"sys/", "SDL", "freetype", "fontconfig/", "pixman-1/"}) {
@@ -55,7 +57,7 @@ TEST(LayeringCheckTest, CatchesHostAccessAndLetsTheDoorPass) {
 #include "platform/kernel/win_files.h"
 #include "platform/framework/framework.h"
 #include "platform/machine/machine.h"
-#include "scan/scan_state.h"
+#include "state/scan_state.h"
 // std::filesystem in a comment is fine
 auto n = std::filesystem::file_size("x");
 int ok = win::GetLastError();
@@ -72,7 +74,7 @@ int ok = win::GetLastError();
 TEST(LayeringTest, ProgramCodeReachesTheHostOnlyThroughThePlatform) {
     const char* root = SCRUBWELL_SOURCE_DIR;
     int files = 0;
-    for (const char* folder : {"engine", "scan", "cleanup", "ui"}) {
+    for (const char* folder : {"state", "engine", "scan", "cleanup", "ui"}) {
         const std::filesystem::path dir = std::filesystem::path(root) / folder;
         if (!std::filesystem::exists(dir)) continue;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
@@ -88,6 +90,90 @@ TEST(LayeringTest, ProgramCodeReachesTheHostOnlyThroughThePlatform) {
         }
     }
     EXPECT_GT(files, 0) << "no program source found below " << root;
+}
+
+// The program's subsystems, each a folder, and the arrows between them: an include from one
+// folder of the program into another. The scan state is below everything; the arrows that run
+// both ways are the ones the house names: the entry-point check and the cleanup call each other
+// (the check cleans autostart entries; the cleanup checks the hosts file); the memory pass walks
+// process files with the scan's walker, which the scan run calls; the main window starts the scan
+// commands, and the scan and the cleanup ask their questions through the main window's message
+// dialog.
+using Arrow = std::pair<std::string, std::string>;
+
+const std::vector<Arrow>& AllowedArrows() {
+    static const std::vector<Arrow> arrows = {
+        {"engine", "state"}, {"engine", "cleanup"}, {"cleanup", "state"}, {"cleanup", "engine"},
+        {"cleanup", "scan"}, {"cleanup", "ui"},     {"scan", "state"},    {"scan", "engine"},
+        {"scan", "cleanup"}, {"scan", "ui"},        {"ui", "state"},      {"ui", "scan"},
+        {"app", "state"},    {"app", "scan"},       {"app", "ui"},        {"app", "demo"},
+        {"demo", "tools"},   {"demo", "engine"},
+    };
+    return arrows;
+}
+
+const std::vector<std::string>& Subsystems() {
+    static const std::vector<std::string> folders = {"state", "engine", "scan", "cleanup",
+                                                     "ui",    "app",    "demo"};
+    return folders;
+}
+
+// The arrows `source` (a file of folder `from`) draws to other subsystems, as "from -> to".
+std::vector<Arrow> ArrowsOf(const std::string& from, const std::string& source) {
+    static const std::regex include(R"(^\s*#\s*include\s*"([a-z_]+)/)");
+    std::vector<Arrow> arrows;
+    std::istringstream lines(source);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::smatch m;
+        if (!std::regex_search(line, m, include)) continue;
+        const std::string to = m[1].str();
+        if (to == from || to == "platform" || to == "res" || to == "data") continue;
+        arrows.emplace_back(from, to);
+    }
+    return arrows;
+}
+
+bool Allowed(const Arrow& arrow) {
+    for (const Arrow& allowed : AllowedArrows()) {
+        if (allowed == arrow) return true;
+    }
+    return false;
+}
+
+TEST(LayeringCheckTest, ArrowsAreReadFromIncludes) {
+    const std::string source = "#include \"state/scan_state.h\"\n#include \"scan/walker.h\"\n"
+                               "#include \"platform/win.h\"\n#include \"engine/pe_reader.h\"\n";
+    EXPECT_EQ(ArrowsOf("engine", source),
+              (std::vector<Arrow>{{"engine", "state"}, {"engine", "scan"}}));
+    EXPECT_TRUE(Allowed({"engine", "state"}));
+    EXPECT_FALSE(Allowed({"engine", "scan"}));
+    EXPECT_FALSE(Allowed({"state", "scan"}));
+}
+
+TEST(LayeringTest, ArrowsBetweenSubsystemsRunOnlyTheNamedWays) {
+    const std::filesystem::path root = SCRUBWELL_SOURCE_DIR;
+    int files = 0;
+    for (const std::string& folder : Subsystems()) {
+        const std::filesystem::path dir = root / folder;
+        ASSERT_TRUE(std::filesystem::exists(dir)) << dir;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".h" && ext != ".cpp" && ext != ".inc") continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            ++files;
+            for (const Arrow& arrow : ArrowsOf(folder, text.str())) {
+                if (!Allowed(arrow)) {
+                    ADD_FAILURE() << entry.path().lexically_relative(root).string() << ": "
+                                  << arrow.first << " -> " << arrow.second
+                                  << " is not an arrow of the house";
+                }
+            }
+        }
+    }
+    EXPECT_GT(files, 0);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "scan/pump.h"
-#include "scan/scan_state.h"
+#include "state/scan_state.h"
 #include "tests/ui/message_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/user/win_user.h"
 #include "scan/report_list.h"
-#include "scan/scan_state.h"
+#include "state/scan_state.h"
 #include "tests/ui/ui_fixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/machine/builder.h"
 #include "scan/scan_run.h"
 #include "scan/walker.h"
-#include "tests/scan/notification_log.h"
+#include "tests/state/notification_log.h"
 #include "tests/scan/scan_samples.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "platform/machine/builder.h"
 #include "platform/user/win_user.h"
 #include "scan/walker.h"
-#include "tests/scan/notification_log.h"
+#include "tests/state/notification_log.h"
 #include "tests/scan/scan_samples.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "tools/demo_machine/demo_machine.h"
+#include "demo/demo_machine.h"
 #include "tools/scrubwell-machine/command.h"
 
 namespace tools {

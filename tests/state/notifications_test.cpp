@@ -9,8 +9,8 @@
 #include "platform/kernel/clock.h"
 #include "platform/machine/builder.h"
 #include "platform/user/win_user.h"
-#include "scan/notifications.h"
-#include "scan/scan_state.h"
+#include "state/notifications.h"
+#include "state/scan_state.h"
 
 namespace {
 

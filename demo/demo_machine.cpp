@@ -1,4 +1,4 @@
-#include "tools/demo_machine/demo_machine.h"
+#include "demo/demo_machine.h"
 
 #include <cstdint>
 #include <string>
@@ -7,7 +7,7 @@
 #include "engine/signature_matcher.h"
 #include "engine/signature_table.h"
 #include "platform/machine/installation.h"
-#include "tools/demo_machine/clean_files.h"
+#include "demo/clean_files.h"
 #include "tools/encoded_sample/encoded_sample.h"
 #include "tools/pe_builder/pe_builder.h"
 #include "tools/sigsample/sample_builder.h"

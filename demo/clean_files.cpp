@@ -1,4 +1,4 @@
-#include "tools/demo_machine/clean_files.h"
+#include "demo/clean_files.h"
 
 #include <array>
 #include <string>

@@ -1,9 +1,9 @@
-#include "scan/notifications.h"
+#include "state/notifications.h"
 
 #include <cstdarg>
 
 #include "platform/user/win_user.h"
-#include "scan/scan_state.h"
+#include "state/scan_state.h"
 
 static_assert(ReportNotification == win::WM_SETREDRAW);
 static_assert(ProgressNotification == win::WM_ENABLE);

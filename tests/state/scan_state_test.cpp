@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "scan/scan_state.h"
+#include "state/scan_state.h"
 
 namespace {
 

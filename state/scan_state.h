@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/win_types.h"
-#include "scan/fixed_text.h"
+#include "state/fixed_text.h"
 
 // What is done with an infected file.
 using ActionCode = std::int32_t;

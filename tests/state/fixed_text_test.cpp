@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "scan/fixed_text.h"
+#include "state/fixed_text.h"
 
 namespace {
 

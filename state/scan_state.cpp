@@ -1,0 +1,3 @@
+#include "state/scan_state.h"
+
+ScanState scanState;
