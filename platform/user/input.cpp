@@ -1,6 +1,7 @@
 // Mouse and keyboard input becomes messages here, when a message loop reaches it: the mouse
 // goes to the window holding the capture or else to the window under the pointer (asked with
-// WM_NCHITTEST and told to set its cursor with WM_SETCURSOR); keys go to the focus window.
+// WM_NCHITTEST and told to set its cursor with WM_SETCURSOR), the wheel to the window under
+// the pointer too; keys go to the focus window.
 #include <array>
 #include <cctype>
 
@@ -122,7 +123,16 @@ std::optional<win::MSG> TranslateRawInput(const RawInput& in) {
     case K::MouseDown:
     case K::MouseUp: return MouseMessage(in);
     case K::Wheel: {
-        win::HWND target = win::GetFocus() ? win::GetFocus() : win::GetActiveWindow();
+        // The wheel scrolls what is under the mouse (a window that does not scroll hands the
+        // message to its parent); with nothing there, the focus window gets it.
+        win::LRESULT hit = win::HTNOWHERE;
+        win::HWND target = HitTestScreen(in.pt, &hit);
+        if (target) {
+            Window* root = Find(RootWindowOf(target));
+            if (root && !root->enabled()) return std::nullopt; // under a modal dialog
+        } else {
+            target = win::GetFocus() ? win::GetFocus() : win::GetActiveWindow();
+        }
         if (!target) return std::nullopt;
         win::WPARAM wp = win::MAKEWPARAM(static_cast<win::WORD>(MouseKeyFlags()),
                                          static_cast<win::WORD>(static_cast<win::SHORT>(in.wheelDelta)));
