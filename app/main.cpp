@@ -12,10 +12,12 @@
 
 #include "app/script_steps.h"
 #include "platform/display/presenter.h"
+#include "platform/display/session_end.h"
 #include "platform/framework/framework.h"
 #include "platform/kernel/program_process.h"
 #include "platform/machine/startup.h"
 #include "demo/demo_machine.h"
+#include "state/scan_state.h"
 
 namespace {
 
@@ -25,6 +27,9 @@ constexpr char kImage[] = "C:\\Program Files\\Scrubwell\\scrubwell.exe";
 // The default machine, kept until the program's process has ended - also when a restart ends
 // the program from inside its window - and then deleted.
 std::optional<platform::BuiltMachine> defaultMachine;
+
+// The status of a run whose scan the session's end cut short.
+constexpr int kScanCutShort = 3;
 
 std::optional<std::string> ReadFile(const char* path) {
     std::ifstream in(path, std::ios::binary);
@@ -45,6 +50,11 @@ int main() {
     if (*started) defaultMachine.emplace(std::move(**started));
     platform::SetProgramExitHandler([](int) { defaultMachine.reset(); });
     platform::BeginProgramProcess(kImage);
+    // A stop signal or a lost display ends the program as closing its window would; a scan
+    // stops between two files, as when the person confirms its termination.
+    bool scanCutShort = false;
+    platform::EndSessionOnStopSignals();
+    platform::OnSessionEnd([&] { scanCutShort = scanState.scanRunning != 0; });
 
     platform::automation::Script script;
     const char* file = std::getenv("SCRUBWELL_SCRIPT");
@@ -65,6 +75,14 @@ int main() {
     }
 
     int code = win::RunApplication();
+    if (const auto why = platform::SessionEndReason()) {
+        // The one word on why; a script cut off with the session has nothing to add.
+        std::fprintf(stderr, "scrubwell: %s; %s\n", why->c_str(),
+                     scanCutShort ? "the scan was stopped and the program ended" : "the program ended");
+        platform::FinishProgram();
+        defaultMachine.reset();
+        return scanCutShort ? kScanCutShort : 0;
+    }
     for (const std::string& failure : script.Failures()) {
         std::fprintf(stderr, "scrubwell: the script stopped: %s\n", failure.c_str());
         code = 1;

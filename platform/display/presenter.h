@@ -28,6 +28,7 @@ struct InputEvent {
         KeyDown,    // vk, repeat, ch
         KeyUp,      // vk
         Quit,       // the person closed the desktop window
+        SessionEnd, // the session ended: a stop signal, or the display went away (session_end.h)
     };
     Type type = Type::MouseMove;
     int x = 0; // screen coordinates of the mouse, for every mouse event

@@ -7,6 +7,8 @@
 
 #include "platform/display/presenter.h"
 #include "platform/display/screen.h"
+#include "platform/display/x11_loss.h"
+#include "platform/kernel/clock.h"
 
 namespace platform {
 
@@ -65,6 +67,7 @@ int ButtonOf(Uint8 sdlButton) {
 class SdlPresenter final : public Presenter {
   public:
     ~SdlPresenter() override {
+        if (lost_) return; // nothing to tear down on a display that is gone
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
@@ -72,13 +75,20 @@ class SdlPresenter final : public Presenter {
     }
 
     bool Open() {
+        // Stop signals are the program's to hear (session_end.h), not turned into a close.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         initialised_ = true;
         const Screen& screen = CurrentScreen();
         window_ = SDL_CreateWindow("Scrubwell machine", SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, screen.width(), screen.height(), 0);
         if (!window_) return false;
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        WatchX11Connection(window_, &lost_);
+        // SDL's own software renderer on the window's X framebuffer, never OpenGL: the frames
+        // are copies of dirty rectangles, and a GL driver's threads crash when the display goes
+        // away under them, where plain X calls fail and are heard (x11_loss.h).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) return false;
         SDL_RenderSetLogicalSize(renderer_, screen.width(), screen.height());
         // RGB888 is SDL's name for 32-bit 0x00RRGGBB words: the framebuffer's own format.
@@ -92,6 +102,7 @@ class SdlPresenter final : public Presenter {
     const char* Name() const override { return "sdl"; }
 
     void Present(const Screen& screen, const Region& dirty) override {
+        if (lost_) return;
         if (screen.width() != width_ || screen.height() != height_) return; // a new machine's screen
         for (const win::RECT& r : dirty.Rects()) {
             const SDL_Rect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
@@ -103,16 +114,22 @@ class SdlPresenter final : public Presenter {
     }
 
     void WaitForInput(std::uint32_t maxWaitMs, std::vector<InputEvent>& out) override {
+        if (lost_) {
+            // No display, no input: the wait is a sleep (the session's end is on its way).
+            CurrentClock().IdleMs(maxWaitMs);
+            return;
+        }
         SDL_Event e;
         const int timeout = maxWaitMs > INT_MAX ? INT_MAX : static_cast<int>(maxWaitMs);
         if (!SDL_WaitEventTimeout(&e, timeout)) return;
         do {
             Translate(e, out);
-        } while (SDL_PollEvent(&e));
+        } while (!lost_ && SDL_PollEvent(&e));
     }
 
   private:
     void Show() {
+        if (lost_) return;
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
@@ -165,6 +182,7 @@ class SdlPresenter final : public Presenter {
         out.push_back(ev);
     }
 
+    bool lost_ = false; // the display went away (x11_loss.h)
     bool initialised_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -23,6 +23,10 @@ struct QueueState {
     std::deque<win::MSG> inputMessages; // input already turned into messages, not yet taken
     bool quit = false;
     int quitCode = 0;
+    // The session ended: the quit request stays after it is taken, so every loop hears it -
+    // a loop that takes it and goes on (a task that stops on it) leaves it for the next one
+    // out, until the outermost loop ends the program.
+    bool sessionEnded = false;
     std::map<int, std::shared_ptr<IdleHandler>> idle;
     int nextIdleId = 1;
     std::uint64_t idleSinceMs = 0; // start of the current stretch of fruitless waiting
@@ -105,6 +109,10 @@ static bool QueuePresenterInput(std::uint32_t waitMs) {
         case InputEvent::Type::KeyDown: in.kind = RawInput::Kind::KeyDown; break;
         case InputEvent::Type::KeyUp: in.kind = RawInput::Kind::KeyUp; break;
         case InputEvent::Type::Quit: win::PostQuitMessage(0); continue;
+        case InputEvent::Type::SessionEnd:
+            Q().sessionEnded = true;
+            win::PostQuitMessage(0);
+            continue;
         }
         PostInput(in);
     }
@@ -190,6 +198,7 @@ void ResetQueue() {
     Q().inputMessages.clear();
     Q().quit = false;
     Q().quitCode = 0;
+    Q().sessionEnded = false;
     Q().idling = false;
 }
 
@@ -252,7 +261,7 @@ BOOL LookForMessage(LPMSG msg, HWND hwnd, UINT lo, UINT hi, UINT removeMsg) {
     }
     if (Q().quit && (hwnd == nullptr) && ((lo == 0 && hi == 0) || (WM_QUIT >= lo && WM_QUIT <= hi))) {
         *msg = Stamp(MSG{nullptr, WM_QUIT, static_cast<WPARAM>(Q().quitCode), 0, 0, {}});
-        if (remove) Q().quit = false;
+        if (remove && !Q().sessionEnded) Q().quit = false;
         return found(*msg);
     }
     if ((lo == 0 && hi == 0) || (WM_PAINT >= lo && WM_PAINT <= hi)) {
