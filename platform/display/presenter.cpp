@@ -106,6 +106,8 @@ std::vector<InputEvent> PresentAndPoll(std::uint32_t maxWaitMs) {
     return events;
 }
 
+void ShowCursorShape(const CursorShape& shape) { CurrentPresenter().ShowCursor(shape); }
+
 std::uint64_t PresentedFrames() { return State().frames; }
 
 } // namespace platform

@@ -4,10 +4,12 @@
 #include <SDL.h>
 
 #include <climits>
+#include <map>
 
 #include "platform/display/presenter.h"
 #include "platform/display/screen.h"
 #include "platform/display/x11_loss.h"
+#include "platform/resources/icon_image.h"
 #include "platform/kernel/clock.h"
 
 namespace platform {
@@ -68,6 +70,7 @@ class SdlPresenter final : public Presenter {
   public:
     ~SdlPresenter() override {
         if (lost_) return; // nothing to tear down on a display that is gone
+        for (auto& [handle, cursor] : cursors_) SDL_FreeCursor(cursor);
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
@@ -127,7 +130,53 @@ class SdlPresenter final : public Presenter {
         } while (!lost_ && SDL_PollEvent(&e));
     }
 
+    void ShowCursor(const CursorShape& shape) override {
+        if (lost_) return;
+        if (!shape.standard && !shape.image) {
+            SDL_ShowCursor(SDL_DISABLE); // no cursor, as SetCursor(NULL) asks
+            return;
+        }
+        SDL_Cursor*& cursor = cursors_[shape.handle];
+        if (!cursor) cursor = MakeCursor(shape);
+        if (!cursor) return; // keeps what it shows
+        SDL_SetCursor(cursor);
+        SDL_ShowCursor(SDL_ENABLE);
+    }
+
   private:
+    static SDL_Cursor* MakeCursor(const CursorShape& shape) {
+        if (shape.standard) return SDL_CreateSystemCursor(SystemCursorOf(shape.standard));
+        const resources::IconImage& img = *shape.image;
+        if (img.width <= 0 || img.height <= 0 || img.argb.size() < static_cast<std::size_t>(img.width) * img.height)
+            return nullptr;
+        // The image's 0xAARRGGBB words are SDL's ARGB8888 pixels; the surface only borrows them.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(img.argb.data()), img.width, img.height, 32, img.width * 4,
+            SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) return nullptr;
+        SDL_Cursor* cursor = SDL_CreateColorCursor(surface, img.hotX, img.hotY);
+        SDL_FreeSurface(surface);
+        return cursor;
+    }
+
+    // The host's own shape for each of the system's standard cursors.
+    static SDL_SystemCursor SystemCursorOf(int standard) {
+        switch (standard) {
+        case 32513: return SDL_SYSTEM_CURSOR_IBEAM;
+        case 32514: return SDL_SYSTEM_CURSOR_WAIT;
+        case 32515: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+        case 32642: return SDL_SYSTEM_CURSOR_SIZENWSE;
+        case 32643: return SDL_SYSTEM_CURSOR_SIZENESW;
+        case 32644: return SDL_SYSTEM_CURSOR_SIZEWE;
+        case 32645: return SDL_SYSTEM_CURSOR_SIZENS;
+        case 32646: return SDL_SYSTEM_CURSOR_SIZEALL;
+        case 32648: return SDL_SYSTEM_CURSOR_NO;
+        case 32649: return SDL_SYSTEM_CURSOR_HAND;
+        case 32650: return SDL_SYSTEM_CURSOR_WAITARROW;
+        default: return SDL_SYSTEM_CURSOR_ARROW;
+        }
+    }
+
     void Show() {
         if (lost_) return;
         SDL_RenderClear(renderer_);
@@ -183,6 +232,7 @@ class SdlPresenter final : public Presenter {
     }
 
     bool lost_ = false; // the display went away (x11_loss.h)
+    std::map<std::uintptr_t, SDL_Cursor*> cursors_; // by the machine's cursor handle
     bool initialised_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -45,7 +45,10 @@ std::optional<win::MSG> MouseMessage(const RawInput& in) {
     win::HWND target = win::GetCapture();
     const bool captured = target != nullptr;
     if (!captured) target = HitTestScreen(in.pt, &hit);
-    if (!target) return std::nullopt;
+    if (!target) {
+        win::SetCursor(win::LoadCursorA(nullptr, win::IDC_ARROW)); // the desktop's own cursor
+        return std::nullopt;
+    }
     win::HWND root = RootWindowOf(target);
     if (!captured) {
         Window* r = Find(root);
@@ -97,6 +100,18 @@ char CharOfKey(win::UINT vk, bool shift) {
 }
 
 } // namespace
+
+void SetCursorForMousePosition() {
+    win::LRESULT hit = win::HTNOWHERE;
+    win::HWND target = HitTestScreen(I().cursor, &hit);
+    Window* root = target ? Find(RootWindowOf(target)) : nullptr;
+    if (!target || !root || !root->enabled()) {
+        win::SetCursor(win::LoadCursorA(nullptr, win::IDC_ARROW));
+        return;
+    }
+    Send(target, win::WM_SETCURSOR, reinterpret_cast<win::WPARAM>(target),
+         win::MAKELPARAM(static_cast<win::WORD>(hit), static_cast<win::WORD>(win::WM_MOUSEMOVE)));
+}
 
 void UpdateKeyState(const RawInput& in) {
     using K = RawInput::Kind;

@@ -299,9 +299,35 @@ def windowed_screenshot(c):
     ends(p, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
 
 
+def windowed_hand_cursor(c):
+    # The demo machine's help program holds the hand cursor (32 x 32, hot spot 5,7) that the
+    # buttons load; the X server shows it over SCAN and the arrow elsewhere.
+    c.with_x()
+    c.folder = os.path.join(c.work, "demo")
+    check(c.tool("demo", c.folder).returncode == 0, "scrubwell-machine demo failed")
+    p = c.start(True)
+    window = c.window_up()
+
+    def cursor_at(point):
+        c.x.run("xdotool", "mousemove", "--window", window, *map(str, point))
+        time.sleep(0.5)
+        probe = c.x.run(os.path.join(c.bin, "x_cursor_probe"))
+        check(probe.returncode == 0, f"x_cursor_probe: {probe.stderr}")
+        return probe.stdout.split()[:2]
+
+    hand = ["32x32", "5,7"]
+    away = (MAIN_WINDOW[0] + 260, MAIN_WINDOW[1] + 200)  # the text under the buttons
+    check(cursor_at(away) != hand, "the hand shows where no button is")
+    check(cursor_at(SCAN_BUTTON) == hand, f"over SCAN the cursor is {cursor_at(SCAN_BUTTON)}")
+    check(cursor_at(away) != hand, "the hand stays after the mouse left SCAN")
+    check(cursor_at((10, 10)) != hand, "the hand stays over the desktop")
+    p.send_signal(signal.SIGTERM)
+    ends(p, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
+
+
 CASES = {f.__name__: f for f in (offscreen_idle_sigterm, offscreen_scan_sigterm, windowed_idle_sigterm,
                                   windowed_idle_display_lost, windowed_scan_display_lost, windowed_alt_f4,
-                                  windowed_screenshot)}
+                                  windowed_screenshot, windowed_hand_cursor)}
 
 
 def main():

@@ -1,4 +1,6 @@
 #include "platform/display/automation.h"
+#include "platform/display/presenter.h"
+#include "platform/user/cursors.h"
 #include "tests/platform/user/user_fixture.h"
 
 #include <string>
@@ -169,6 +171,46 @@ TEST_F(InputTest, WheelGoesToTheWindowUnderTheMouseAndScrollsAListThreeLinesANot
     EXPECT_EQ(wheel({250, 150}, win::WHEEL_DELTA), 23);    // elsewhere: the list stays
     win::EnableWindow(top, win::FALSE);                    // under a modal dialog: nothing moves
     EXPECT_EQ(wheel({50, 50}, win::WHEEL_DELTA), 23);
+}
+
+// Tells what the window system asks it to show as the cursor.
+class CursorRecorder final : public Presenter {
+  public:
+    explicit CursorRecorder(std::vector<CursorShape>* shown) : shown_(shown) {}
+    const char* Name() const override { return "cursor recorder"; }
+    void Present(const Screen&, const Region&) override {}
+    void WaitForInput(std::uint32_t ms, std::vector<InputEvent>&) override { CurrentClock().IdleMs(ms); }
+    void ShowCursor(const CursorShape& shape) override { shown_->push_back(shape); }
+
+  private:
+    std::vector<CursorShape>* shown_;
+};
+
+TEST_F(InputTest, TheCursorSetReachesTheScreenAsAStandardShapeOrAnImageWithItsHotSpot) {
+    std::vector<CursorShape> shown;
+    win::SetCursor(nullptr);
+    SetPresenter(std::make_unique<CursorRecorder>(&shown));
+    resources::IconImage hand;
+    hand.width = 2;
+    hand.height = 3;
+    hand.hotX = 1;
+    hand.hotY = 2;
+    hand.argb.assign(6, 0xFF000000u);
+    const win::HCURSOR loaded = NewIconHandle(hand);
+    win::SetCursor(win::LoadCursorA(nullptr, win::IDC_ARROW));
+    win::SetCursor(loaded);
+    win::SetCursor(loaded); // no change, nothing new to show
+    win::SetCursor(win::LoadCursorA(nullptr, win::IDC_HAND));
+    SetPresenter(MakeOffscreenPresenter());
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].standard, 32512);
+    EXPECT_EQ(shown[1].standard, 0);
+    ASSERT_NE(shown[1].image, nullptr);
+    EXPECT_EQ(shown[1].image->hotX, 1);
+    EXPECT_EQ(shown[1].image->hotY, 2);
+    EXPECT_EQ(shown[1].handle, reinterpret_cast<std::uintptr_t>(loaded));
+    EXPECT_EQ(shown[2].standard, 32649);
+    win::DestroyCursor(loaded);
 }
 
 } // namespace
