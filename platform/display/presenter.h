@@ -30,7 +30,7 @@ struct InputEvent {
         MouseWheel, // x, y, wheelDelta
         KeyDown,    // vk, repeat, ch
         KeyUp,      // vk
-        Quit,       // the person closed the desktop window
+        Quit,       // the person asked to close the desktop window (its close button)
         SessionEnd, // the session ended: a stop signal, or the display went away (session_end.h)
     };
     Type type = Type::MouseMove;

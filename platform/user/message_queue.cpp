@@ -12,6 +12,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
+#include "platform/user/window_state.h"
 
 namespace platform::user {
 
@@ -108,7 +109,17 @@ static bool QueuePresenterInput(std::uint32_t waitMs) {
         case InputEvent::Type::MouseWheel: in.kind = RawInput::Kind::Wheel; break;
         case InputEvent::Type::KeyDown: in.kind = RawInput::Kind::KeyDown; break;
         case InputEvent::Type::KeyUp: in.kind = RawInput::Kind::KeyUp; break;
-        case InputEvent::Type::Quit: win::PostQuitMessage(0); continue;
+        case InputEvent::Type::Quit: {
+            // The host window's close request is the system close command of the window in
+            // front, as its own close box gives it: a dialog takes it as Cancel.
+            const win::HWND front = win::GetActiveWindow();
+            if (front) {
+                win::PostMessageA(RootWindowOf(front), win::WM_SYSCOMMAND, win::SC_CLOSE, 0);
+            } else {
+                win::PostQuitMessage(0);
+            }
+            continue;
+        }
         case InputEvent::Type::SessionEnd:
             Q().sessionEnded = true;
             win::PostQuitMessage(0);

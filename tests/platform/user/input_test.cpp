@@ -173,6 +173,23 @@ TEST_F(InputTest, WheelGoesToTheWindowUnderTheMouseAndScrollsAListThreeLinesANot
     EXPECT_EQ(wheel({50, 50}, win::WHEEL_DELTA), 23);
 }
 
+TEST_F(InputTest, TheHostWindowsCloseRequestIsTheSystemCloseOfTheWindowInFront) {
+    win::HWND top = TopLevel(0, 0, 200, 100);
+    win::HWND child = Child(top, 1, 10, 10, 50, 20);
+    win::SetActiveWindow(top);
+    win::SetFocus(child);
+    Log().clear();
+    InputEvent close;
+    close.type = InputEvent::Type::Quit;
+    InjectInput(close);
+    Pump();
+    ASSERT_EQ(Seen_(top, win::WM_SYSCOMMAND).size(), 1u);
+    EXPECT_EQ(Seen_(top, win::WM_SYSCOMMAND)[0].wParam & 0xFFF0, win::SC_CLOSE);
+    EXPECT_FALSE(win::IsWindow(top));
+    win::MSG m;
+    EXPECT_FALSE(win::PeekMessageA(&m, nullptr, win::WM_QUIT, win::WM_QUIT, win::PM_NOREMOVE)); // not a quit
+}
+
 // Tells what the window system asks it to show as the cursor.
 class CursorRecorder final : public Presenter {
   public:
