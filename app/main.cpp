@@ -54,7 +54,9 @@ int main() {
     // stops between two files, as when the person confirms its termination.
     bool scanCutShort = false;
     platform::EndSessionOnStopSignals();
-    platform::OnSessionEnd([&] { scanCutShort = scanState.scanRunning != 0; });
+    // Cut short: the walk had not reached its statistics (a restart question after them is
+    // just not answered, and the pending removals stay pending).
+    platform::OnSessionEnd([&] { scanCutShort = scanState.scanRunning != 0 && !scanState.keepReportList; });
 
     platform::automation::Script script;
     const char* file = std::getenv("SCRUBWELL_SCRIPT");
