@@ -107,7 +107,7 @@ const std::vector<Arrow>& AllowedArrows() {
         {"cleanup", "scan"}, {"cleanup", "ui"},     {"scan", "state"},    {"scan", "engine"},
         {"scan", "cleanup"}, {"scan", "ui"},        {"ui", "state"},      {"ui", "scan"},
         {"app", "state"},    {"app", "scan"},       {"app", "ui"},        {"app", "demo"},
-        {"demo", "tools"},   {"demo", "engine"},
+        {"demo", "tools"},   {"demo", "engine"},    {"app", "cli"},
     };
     return arrows;
 }
