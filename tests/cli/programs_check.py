@@ -9,7 +9,8 @@ TEST is one of
   usage     bad command lines: one line, the usage, status 2, nothing run (no machine made or
             changed, no report written)
   progress  an offscreen scan on a pseudo-terminal shows the progress line and clears it; on a
-            pipe nothing of it; the run's report is valid against the schema
+            pipe nothing of it; the run's report, and that of a run whose script cannot run, are
+            valid against the schema and say what happened
 """
 import hashlib
 import json
@@ -133,6 +134,15 @@ def small_machine(scratch):
     return machine, script
 
 
+def validate_report(report):
+    validate = subprocess.run([sys.executable, os.path.join(SOURCE, "tests", "cli", "validate_report.py"),
+                               os.path.join(SOURCE, "docs", "report.schema.json"), report],
+                              capture_output=True, text=True)
+    if validate.returncode != 0:
+        print(validate.stderr, file=sys.stderr)
+    return validate.returncode == 0
+
+
 def on_terminal(args, env):
     """Runs args with standard error (and output) on a pseudo-terminal; returns status and bytes."""
     pid, fd = pty.fork()
@@ -168,10 +178,7 @@ def check_progress():
         last = output.rfind(b"files scanned,")
         check(last >= 0 and b"\r\x1b[K" in output[last:], "the progress line cleared at the end")
         check(b"C:\\data\\a.exe     " in output, "the printed list on the terminal")
-        validate = subprocess.run([sys.executable, os.path.join(SOURCE, "tests", "cli", "validate_report.py"),
-                                   os.path.join(SOURCE, "docs", "report.schema.json"), report],
-                                  capture_output=True, text=True)
-        check(validate.returncode == 0, "the report is valid: " + validate.stderr)
+        check(validate_report(report), "the report is valid")
         with open(report, encoding="utf-8") as f:
             written = json.load(f)
         check(written["scan"] == "completed" and written["lines"][0]["path"] == "C:\\data\\a.exe",
@@ -187,6 +194,19 @@ def check_progress():
         check("files scanned," not in piped.stderr and "\r" not in piped.stderr and "\x1b" not in piped.stderr,
               "nothing of the progress line on a pipe: %r" % piped.stderr)
         check(piped.stdout.startswith("C:\\data\\a.exe     "), "the list on the pipe")
+
+        # A script that cannot run ends the run before it starts: its report says so.
+        bad_script = os.path.join(scratch, "bad.txt")
+        with open(bad_script, "w") as f:
+            f.write("click SCAN\njump 3\n")
+        early = os.path.join(scratch, "early.json")
+        ended = run(["scrubwell", "--machine", machine2, "--script", bad_script, "--report", early])
+        check(ended.returncode == 2 and "line 2: no such step" in ended.stderr, "a bad script: " + ended.stderr)
+        check(validate_report(early), "the early report is valid")
+        with open(early, encoding="utf-8") as f:
+            written = json.load(f)
+        check(written["scan"] == "not-started" and written["exit_status"] == 2 and written["lines"] == [],
+              "the early report says the scan never started: %r" % written)
 
 
 {"help": check_help, "usage": check_usage_errors, "progress": check_progress}[TEST]()
