@@ -15,11 +15,9 @@ std::variant<ProgramOptions, int> ParseProgramOptions(int argc, const char* cons
     bool window = false, offscreen = false;
     cmd.add_option("--machine", options.machine, "The machine folder to clean (SCRUBWELL_MACHINE)")
         ->type_name("DIR");
-    auto* windowFlag = cmd.add_flag("--window", window,
-                                    "Show the program in a desktop window (SCRUBWELL_DISPLAY=sdl)");
-    auto* offscreenFlag = cmd.add_flag("--offscreen", offscreen,
-                                       "Run without a screen (SCRUBWELL_DISPLAY=offscreen)");
-    windowFlag->excludes(offscreenFlag);
+    cmd.add_flag("--window", window,
+                 "Show the program in a desktop window (SCRUBWELL_DISPLAY=sdl)");
+    cmd.add_flag("--offscreen", offscreen, "Run without a screen (SCRUBWELL_DISPLAY=offscreen)");
     cmd.add_option("--script", options.script,
                    "Drive the program with the steps of FILE (SCRUBWELL_SCRIPT)")
         ->type_name("FILE");
@@ -29,6 +27,7 @@ std::variant<ProgramOptions, int> ParseProgramOptions(int argc, const char* cons
     cmd.add_option("--report", options.report, "Write a JSON report of the run to FILE")
         ->type_name("FILE");
     if (auto done = cli::Parse(cmd, argc, argv, out, err)) return *done;
+    if (window && offscreen) return cli::UsageError(cmd, "--window excludes --offscreen", err);
     if (window) options.display = "sdl";
     if (offscreen) options.display = "offscreen";
     return options;
