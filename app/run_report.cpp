@@ -1,6 +1,7 @@
 #include "app/run_report.h"
 
 #include "app/result_line.h"
+#include "cli/command_line.h"
 #include "platform/machine/machine.h"
 #include "platform/support/host_file.h"
 #include "state/scan_state.h"
@@ -68,6 +69,7 @@ nlohmann::ordered_json BuildReport(const nlohmann::ordered_json& machine,
         lines.push_back(ParseResultLine(line));
     return {
         {"program", "scrubwell"},
+        {"version", cli::Version()},
         {"machine", machine},
         {"started", IsoTime(started)},
         {"ended", IsoTime(ended)},

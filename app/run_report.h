@@ -1,4 +1,4 @@
-// The JSON report of a run (--report FILE): the machine, when the run started and ended, every
+// The JSON report of a run (--report FILE): the program's version, the machine, when the run started and ended, every
 // line of the results list as the list holds it and read back (result_line.h), the statistics,
 // the restart question and its answer, how the scan ended and the program's exit status. Its
 // schema is docs/report.schema.json. The file is replaced atomically: a reader sees the old
