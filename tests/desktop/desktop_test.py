@@ -64,6 +64,10 @@ class XServer:
             self.process.kill()
             raise Skip("no X server can start here (Xvfb gave no display)")
         self.display = ":" + number.decode()
+        # Serving: a client gets an answer (a server on the same number a moment ago may not
+        # have let go of it yet).
+        wait_until(lambda: self.run("xdotool", "getmouselocation").returncode == 0, 10,
+                   f"the X server on {self.display} does not answer")
 
     def run(self, *args):
         env = dict(os.environ, DISPLAY=self.display)
@@ -75,9 +79,19 @@ class XServer:
         return ids[0] if ids else None
 
     def kill(self):
+        """The server dies at once, as a crashed one or a dropped connection does."""
         if self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+
+    def stop(self):
+        """The server ends in order, taking its socket and lock with it."""
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.kill()
 
 
 class Case:
@@ -122,7 +136,8 @@ class Case:
         env = dict(os.environ, SCRUBWELL_MACHINE=self.folder)
         env.pop("SCRUBWELL_SCRIPT", None)
         if display:
-            env.update(SCRUBWELL_DISPLAY="sdl", DISPLAY=self.x.display)
+            env.update(SCRUBWELL_DISPLAY="sdl", DISPLAY=self.x.display, SDL_VIDEODRIVER="x11")
+            env.pop("WAYLAND_DISPLAY", None)
         else:
             env["SCRUBWELL_DISPLAY"] = "offscreen"
         if script is not None:
@@ -141,13 +156,21 @@ class Case:
                 program.kill()
                 program.wait()
         if self.x:
-            self.x.kill()
+            self.x.stop()
 
     def with_x(self):
         self.x = XServer()
 
     def window_up(self):
-        wait_until(lambda: self.x.window() is not None, 20, "the program's window never appeared")
+        program = self.programs[-1]
+
+        def up():
+            if program.poll() is not None:
+                raise Failure(f"the program ended ({program.returncode}) before its window appeared: "
+                              f"{program.stderr.read()!r}")
+            return self.x.window() is not None
+
+        wait_until(up, 20, "the program's window never appeared")
         return self.x.window()
 
     def click_scan(self, window):
