@@ -275,13 +275,14 @@ def windowed_scan_display_lost(c):
                    f"scrubwell: the display {c.x.display} went away; the scan was stopped and the program ended")
 
 
-def windowed_alt_f4(c):
-    # Idle, Alt+F4 ends the program. During a scan it asks "Terminate the Scan now?" (the
-    # script's step answers the question when it comes), and the scan stops.
+def closes_like_the_close_box(c, close):
+    """`close` asks the window to close: idle, the program ends; during a scan it asks
+    "Terminate the Scan now?" (the script's step answers the question when it comes), and the
+    scan stops."""
     c.with_x()
     c.machine()
     p = c.start(True)
-    c.alt_f4(c.window_up())
+    close(c.window_up())
     ends(p, 2.0, 0, None)
 
     shutil.rmtree(c.folder)
@@ -289,14 +290,23 @@ def windowed_alt_f4(c):
     p = c.start(True, "click SCAN\nanswer YES\nwait-label Scanning terminated\n")
     window = c.window_up()
     wait_until(c.first_removed, 30, "the scan never started")
-    c.alt_f4(window)
+    close(window)
     time.sleep(2.0)  # the question comes, the script answers it, the scan stops
-    check(p.poll() is None, "Alt+F4 during the scan ended the program instead of asking")
+    check(p.poll() is None, "the close request during the scan ended the program instead of asking")
     check(c.leftovers() == ["C:\\zzz\\last.exe"], f"the scan was not stopped: left over {c.leftovers()}")
     # Ending without a word means every step ran: the question was there to answer, and the
     # label said "Scanning terminated".
-    c.alt_f4(window)
+    close(window)
     ends(p, 2.0, 0, None)
+
+
+def windowed_alt_f4(c):
+    closes_like_the_close_box(c, c.alt_f4)
+
+
+def windowed_close_button(c):
+    # The window manager's close button: WM_DELETE_WINDOW to the host window.
+    closes_like_the_close_box(c, lambda window: c.x.run(os.path.join(c.bin, "x_close_request"), window))
 
 
 def windowed_screenshot(c):
@@ -350,7 +360,7 @@ def windowed_hand_cursor(c):
 
 CASES = {f.__name__: f for f in (offscreen_idle_sigterm, offscreen_scan_sigterm, windowed_idle_sigterm,
                                   windowed_idle_display_lost, windowed_scan_display_lost, windowed_alt_f4,
-                                  windowed_screenshot, windowed_hand_cursor)}
+                                  windowed_close_button, windowed_screenshot, windowed_hand_cursor)}
 
 
 def main():
