@@ -136,6 +136,24 @@ bool FolderListing::Current() const {
     return IdOf(st) == id_ && ModifiedNs(st) == modifiedNs_;
 }
 
+bool FolderListing::CurrentAsOf(const HostEntry& folder) const {
+    return keepable_ && generation_ == Generation() && folder.id == id_ && folder.modifiedNs == modifiedNs_;
+}
+
+const HostEntry* FolderListing::PlainEntry(const std::string& name) {
+    const auto i = Find(name);
+    if (!i || entries_[*i].type == DT_LNK || entries_[*i].type == DT_UNKNOWN) return nullptr;
+    return Entry(*i);
+}
+
+std::shared_ptr<FolderListing> KeptListingOf(const std::filesystem::path& host, const HostEntry& folder) {
+    const std::string key = host.string();
+    for (const Kept& kept : KeptListings()) {
+        if (kept.host == key) return kept.listing->CurrentAsOf(folder) ? kept.listing : nullptr;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<FolderListing> ListingOf(const std::filesystem::path& root,
                                          const InsidePath& place) {
     std::string host = HostPathOf(root, place).string();

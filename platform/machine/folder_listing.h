@@ -42,6 +42,11 @@ class FolderListing {
 
     // Whether the listing still shows the folder as it is (one query of the host).
     bool Current() const;
+    // The same, from what a query of the host just said about the folder.
+    bool CurrentAsOf(const HostEntry& folder) const;
+    // The entry `name` when the listing knows it is no link (asked about on first need);
+    // nothing for a link, a name not there, or one whose kind the listing did not give.
+    const HostEntry* PlainEntry(const std::string& name);
 
   private:
     struct Slot {
@@ -66,6 +71,9 @@ class FolderListing {
 // The listing of a folder of a drive: the kept one while it is current, else read anew.
 std::shared_ptr<FolderListing> ListingOf(const std::filesystem::path& root,
                                          const InsidePath& place);
+// The kept listing of a folder when it is current as `folder` (just asked about) shows it;
+// null when none is kept.
+std::shared_ptr<FolderListing> KeptListingOf(const std::filesystem::path& host, const HostEntry& folder);
 
 // The machine changed a folder (an entry made, removed or renamed): no kept listing counts.
 void NoteFolderChange();

@@ -68,7 +68,10 @@ const KnownFolder* StillKnown(const std::filesystem::path& root, const std::stri
     }
     const HostEntry now =
         it->second.place.empty() ? HostEntry{} : StatHost(HostPathOf(root, it->second.place));
-    if (now.isDirectory && now.id == it->second.entry.id) return &it->second;
+    if (now.isDirectory && now.id == it->second.entry.id) {
+        it->second.entry = now; // with its time as it is now
+        return &it->second;
+    }
     known.erase(it);
     return nullptr;
 }
@@ -125,6 +128,17 @@ ResolvedPath ResolvePath(const std::vector<Drive>& drives, std::string_view winP
         if (!current.isDirectory) {
             r.error = win::ERROR_NOT_READY; // no medium in the drive, or its folder went away
             return r;
+        }
+    }
+    // The last component from the folder's kept listing, when it is current: a walk opens
+    // the files of the folder it just listed.
+    if (found + 1 == names.size() && current.isDirectory) {
+        if (const auto listing = KeptListingOf(HostPathOf(root, place), current)) {
+            if (const HostEntry* e = listing->PlainEntry(names[found])) {
+                place.push_back(names[found]);
+                current = *e;
+                ++found;
+            }
         }
     }
     while (found < names.size() && current.isDirectory) {
