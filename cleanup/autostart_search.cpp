@@ -1,24 +1,22 @@
 // CleanAutostartKey: the search through one autostart key's values.
 #include "cleanup/autostart_cleanup.h"
+#include "cleanup/autostart_rules.h"
+#include "cleanup/command_program.h"
+#include "cleanup/registry_values.h"
+#include "engine/entry_point_check.h"
+#include "platform/registry/win_registry.h"
+#include "state/notifications.h"
+#include "state/scan_state.h"
 
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "cleanup/autostart_rules.h"
-#include "cleanup/registry_values.h"
-#include "engine/entry_point_check.h"
-#include "platform/kernel/win_system.h"
-#include "platform/registry/win_registry.h"
-#include "state/notifications.h"
-#include "state/scan_state.h"
-
 namespace {
 
 constexpr char RegistryRemovedLine[] = "System Registry     %s removed";
 constexpr win::DWORD ValueNameChars = 16383; // the longest value name the registry allows
-constexpr win::DWORD ExpansionChars = 261;
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
@@ -28,23 +26,6 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
-// The data with environment variables expanded. An expansion longer than the usual 261
-// characters is expanded whole into a buffer of its own size: a buffer that the call did not
-// fill would still hold the previous value's expansion, and that value's match would be taken
-// for this one's. Empty when the expansion fails.
-std::string Expand(const std::string& data) {
-    std::string expansion(ExpansionChars, '\0');
-    win::DWORD needed = win::ExpandEnvironmentStringsA(data.c_str(), expansion.data(), ExpansionChars);
-    if (needed > ExpansionChars) {
-        expansion.assign(needed, '\0');
-        needed = win::ExpandEnvironmentStringsA(data.c_str(), expansion.data(), needed);
-        if (needed > expansion.size()) return {};
-    }
-    if (needed == 0) return {};
-    expansion.resize(strnlen(expansion.c_str(), expansion.size()));
-    return expansion;
-}
-
 // Keeps a value name for the next infected file. A name longer than the field holds is not
 // kept: cut, it would name another value (or none), and a later search would delete that.
 void RememberValueName(const char* name) {
@@ -52,7 +33,6 @@ void RememberValueName(const char* name) {
         scanState.autostartValueName.Set(name);
     }
 }
-
 
 } // namespace
 
@@ -84,8 +64,9 @@ void CleanAutostartKey(win::HKEY root, const char* keyPath) {
         if (!ReadRegistryValue(root, keyPath, name.data(), raw, &type)) continue;
         // Windows starts only string values; data of any other type starts nothing.
         if (type != win::REG_SZ && type != win::REG_EXPAND_SZ) continue;
-        const std::string data = Lower(std::string_view(raw.c_str(), strnlen(raw.c_str(), raw.size())));
-        const std::string expansion = Lower(Expand(data));
+        const std::string data =
+            Lower(std::string_view(raw.c_str(), strnlen(raw.c_str(), raw.size())));
+        const std::string expansion = Lower(ExpandEnvironment(data));
         if (expansion.empty()) continue;
 
         switch (MatchAutostartCommand(data, expansion, filePath)) {

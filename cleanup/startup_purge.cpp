@@ -1,7 +1,6 @@
 // PurgeStartupEntries: the hosts file, the known value name, then the search of both keys.
-#include <string>
-
 #include "cleanup/autostart_cleanup.h"
+#include "cleanup/command_program.h"
 #include "cleanup/platform_probe.h"
 #include "cleanup/registry_values.h"
 #include "engine/encoded_file_check.h"
@@ -9,6 +8,9 @@
 #include "platform/kernel/win_system.h"
 #include "platform/registry/win_registry.h"
 #include "state/scan_state.h"
+
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -36,8 +38,27 @@ void CheckHostsFile() {
     (void)CheckEncodedFile(EntryPointThreatName, hosts.c_str());
 }
 
+// A value of the known name belongs to the trojan only while what it starts is a trojan file or
+// gone (the file removed earlier in this scan): a clean program's value that happens to carry
+// the same name in the other key is its owner's.
+bool KnownValueStartsTrojan(const char* keyPath) {
+    std::string raw;
+    win::DWORD type = win::REG_NONE;
+    if (!ReadRegistryValue(win::HKEY_LOCAL_MACHINE, keyPath, scanState.autostartValueName.c_str(),
+                           raw, &type)) {
+        return false;
+    }
+    if (type != win::REG_SZ && type != win::REG_EXPAND_SZ) return false;
+    const std::string data(raw.c_str(), strnlen(raw.c_str(), raw.size()));
+    const std::string expansion = ExpandEnvironment(data);
+    const std::string program = ExistingProgramOf(expansion.empty() ? data : expansion);
+    return program.empty() || IsTrojanFile(program.c_str());
+}
+
 void DeleteKnownValue(const char* keyPath, const char* threatName) {
-    if (DeleteRegistryValue(win::HKEY_LOCAL_MACHINE, keyPath, scanState.autostartValueName.c_str())) {
+    if (!KnownValueStartsTrojan(keyPath)) return;
+    if (DeleteRegistryValue(win::HKEY_LOCAL_MACHINE, keyPath,
+                            scanState.autostartValueName.c_str())) {
         ReportRegistryRemoval(threatName);
     }
 }

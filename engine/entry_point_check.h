@@ -13,3 +13,8 @@ inline constexpr char EntryPointThreatName[] = "W32/Crypt.Trojan"; // the FileCh
 // image the reader accepts, matched nothing, or when the pending-action way was taken.
 // `threatName` names the action's lines on the pending-action way only.
 int CheckEntryPointSignatures(const char* threatName, const char* path);
+
+// Whether the file at `path` is one of the trojan's files, tested alone: nothing counted,
+// reported, cleaned or done to it, and the headers of a check in progress stay as they are.
+// False when the file cannot be opened or read.
+bool IsTrojanFile(const char* path);
