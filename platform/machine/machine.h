@@ -104,6 +104,7 @@ class Machine {
 
   private:
     Machine();
+    void KnowLockedFiles() const; // the files the locks lie on, once per change of the settings
     struct State;
     std::unique_ptr<State> state_;
 };
