@@ -2,6 +2,14 @@
 // machine, enter the program's process in its table, then run the application object. A
 // script (SCRUBWELL_SCRIPT, or the default one when no person can see the screen) drives the
 // program through the same input a person gives.
+#include "app/run_end.h"
+#include "app/script_steps.h"
+#include "demo/demo_machine.h"
+#include "platform/display/presenter.h"
+#include "platform/framework/framework.h"
+#include "platform/kernel/program_process.h"
+#include "platform/machine/startup.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -9,13 +17,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-
-#include "app/script_steps.h"
-#include "platform/display/presenter.h"
-#include "platform/framework/framework.h"
-#include "platform/kernel/program_process.h"
-#include "platform/machine/startup.h"
-#include "demo/demo_machine.h"
 
 namespace {
 
@@ -43,7 +44,13 @@ int main() {
         return 2;
     }
     if (*started) defaultMachine.emplace(std::move(**started));
-    platform::SetProgramExitHandler([](int) { defaultMachine.reset(); });
+    // The program ended from inside its window (the memory pass, a restart): FinishProgram has
+    // run by then.
+    platform::SetProgramExitHandler([](int exitCode) {
+        const int code = app::CheckMachineSaved(exitCode, std::cerr);
+        defaultMachine.reset();
+        if (code != exitCode) std::exit(code);
+    });
     platform::BeginProgramProcess(kImage);
 
     platform::automation::Script script;
@@ -76,6 +83,7 @@ int main() {
         code = 1;
     }
     platform::FinishProgram();
+    code = app::CheckMachineSaved(code, std::cerr);
     defaultMachine.reset();
     return code;
 }

@@ -1,8 +1,5 @@
 // FindFirstFileA, FindNextFileA, FindClose: a search takes its entries from the folder at
 // FindFirstFileA, in listing order, and hands them out one by one.
-#include <cstring>
-#include <vector>
-
 #include "platform/kernel/call_support.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/wildcard.h"
@@ -11,6 +8,11 @@
 #include "platform/machine/host_folder.h"
 #include "platform/machine/short_names.h"
 #include "platform/machine/win_path.h"
+
+#include <cstring>
+#include <dirent.h>
+#include <filesystem>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -34,15 +36,17 @@ void CopyName(char* target, std::size_t size, std::string_view name) {
     target[n] = '\0';
 }
 
-win::WIN32_FIND_DATAA MakeEntry(const HostEntry& host, std::string_view name, std::string_view shortName,
-                                win::DWORD attributes) {
+win::WIN32_FIND_DATAA MakeEntry(const HostEntry& host, std::string_view name,
+                                std::string_view shortName, win::DWORD attributes) {
     win::WIN32_FIND_DATAA data{};
     data.dwFileAttributes = attributes;
-    data.ftCreationTime = data.ftLastAccessTime = data.ftLastWriteTime = ToFileTime(host.modifiedNs);
+    data.ftCreationTime = data.ftLastAccessTime = data.ftLastWriteTime =
+        ToFileTime(host.modifiedNs);
     data.nFileSizeHigh = static_cast<win::DWORD>(host.size >> 32);
     data.nFileSizeLow = static_cast<win::DWORD>(host.size);
     CopyName(data.cFileName, sizeof data.cFileName, name);
-    if (shortName != name) CopyName(data.cAlternateFileName, sizeof data.cAlternateFileName, shortName);
+    if (shortName != name)
+        CopyName(data.cAlternateFileName, sizeof data.cAlternateFileName, shortName);
     return data;
 }
 
@@ -72,12 +76,14 @@ void AddListing(const Machine& machine, const ResolvedPath& folder, std::string_
     const std::vector<HostEntry> listing = ListHostFolder(folder.host);
     std::vector<std::string> names;
     names.reserve(listing.size());
-    for (const HostEntry& e : listing) names.push_back(e.name);
+    for (const HostEntry& e : listing)
+        names.push_back(e.name);
     const std::vector<std::string> shortNames = AssignShortNames(names);
     for (std::size_t i = 0; i < listing.size(); ++i) {
         const HostEntry& e = listing[i];
         if (!MatchesWildcard(pattern, e.name)) continue;
-        const win::DWORD attributes = machine.AttributesOf(ChildWinPath(folder, e.name), e.isDirectory);
+        const win::DWORD attributes =
+            machine.AttributesOf(ChildWinPath(folder, e.name), e.isDirectory);
         out.push_back(MakeEntry(e, e.name, shortNames[i], attributes));
     }
 }
@@ -100,6 +106,15 @@ void AddSingle(const Machine& machine, const ResolvedPath& folder, std::string_v
     out.push_back(MakeEntry(StatHost(entry.host), name, shortName, machine.AttributesOf(entry)));
 }
 
+// A folder the host refuses to list is not an empty folder: the search is denied, as Windows
+// denies it, instead of finding only "." and "..".
+bool HostFolderOpens(const std::filesystem::path& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return false;
+    ::closedir(dir);
+    return true;
+}
+
 win::HANDLE FailSearch(win::DWORD error) {
     win::SetLastError(error);
     return win::INVALID_HANDLE_VALUE;
@@ -117,8 +132,10 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
     if (!lpFindFileData) return FailSearch(ERROR_INVALID_PARAMETER);
     const std::string_view text = PathArg(lpFileName);
     const std::size_t cut = text.find_last_of("\\/");
-    const std::string_view folderText = cut == std::string_view::npos ? text : text.substr(0, cut + 1);
-    const std::string_view pattern = cut == std::string_view::npos ? std::string_view() : text.substr(cut + 1);
+    const std::string_view folderText =
+        cut == std::string_view::npos ? text : text.substr(0, cut + 1);
+    const std::string_view pattern =
+        cut == std::string_view::npos ? std::string_view() : text.substr(cut + 1);
 
     const ResolvedPath folder = machine->Resolve(folderText);
     if (!folder.ok()) return FailSearch(folder.error);
@@ -131,6 +148,7 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
 
     auto search = std::make_unique<FindSearch>();
     if (HasWildcard(pattern) || pattern == "." || pattern == "..") {
+        if (!HostFolderOpens(folder.host)) return FailSearch(ERROR_ACCESS_DENIED);
         AddDotEntries(*machine, folder, pattern, search->entries);
         AddListing(*machine, folder, pattern, search->entries);
     } else {
@@ -151,7 +169,8 @@ BOOL FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData) {
 }
 
 BOOL FindClose(HANDLE hFindFile) {
-    if (!platform::HandleAs<platform::FindSearch>(hFindFile)) return platform::FailCall(ERROR_INVALID_HANDLE);
+    if (!platform::HandleAs<platform::FindSearch>(hFindFile))
+        return platform::FailCall(ERROR_INVALID_HANDLE);
     platform::RemoveHandle(hFindFile);
     return TRUE;
 }
