@@ -1,22 +1,30 @@
-// Start-up of scrubwell, as the system's loader and run-time start a Windows program: pick the
-// machine, enter the program's process in its table, then run the application object. A
-// script (SCRUBWELL_SCRIPT, or the default one when no person can see the screen) drives the
-// program through the same input a person gives.
-#include "app/run_end.h"
-#include "app/script_steps.h"
-#include "demo/demo_machine.h"
-#include "platform/display/presenter.h"
-#include "platform/framework/framework.h"
-#include "platform/kernel/program_process.h"
-#include "platform/machine/startup.h"
-
+// Start-up of scrubwell, as the system's loader and run-time start a Windows program: read the
+// command line, pick the machine, enter the program's process in its table, then run the
+// application object. A script (--script or SCRUBWELL_SCRIPT, or the default one when no person
+// can see the screen) drives the program through the same input a person gives. On the way a
+// watch keeps the terminal's progress line and the record for the report (--report).
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <variant>
+
+#include "app/program_options.h"
+#include "app/run_end.h"
+#include "app/run_report.h"
+#include "app/run_watch.h"
+#include "app/script_steps.h"
+#include "platform/display/presenter.h"
+#include "platform/framework/framework.h"
+#include "platform/kernel/program_process.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/startup.h"
+#include "demo/demo_machine.h"
 
 namespace {
 
@@ -26,6 +34,35 @@ constexpr char kImage[] = "C:\\Program Files\\Scrubwell\\scrubwell.exe";
 // The default machine, kept until the program's process has ended - also when a restart ends
 // the program from inside its window - and then deleted.
 std::optional<platform::BuiltMachine> defaultMachine;
+
+// The report to write at the end of the run, whichever way it ends.
+struct PendingReport {
+    std::filesystem::path file;
+    nlohmann::ordered_json machine;
+    std::chrono::system_clock::time_point started;
+};
+std::optional<PendingReport> pendingReport;
+app::RunWatch* runWatch = nullptr; // main's, while the program runs
+
+// The run is over: a last look at the screen, the progress line gone, the report written (once).
+// Returns the status to exit with: a report that cannot be written fails a run that did not.
+int EndRun(int code) {
+    app::RunRecord record;
+    if (runWatch) {
+        runWatch->Look();
+        runWatch->End();
+        record = runWatch->record();
+    }
+    if (!pendingReport) return code;
+    const PendingReport report = std::move(*pendingReport);
+    pendingReport.reset();
+    const auto json = app::BuildReport(report.machine, report.started, std::chrono::system_clock::now(), record, code);
+    if (auto written = app::WriteReport(report.file, json); !written) {
+        std::fprintf(stderr, "scrubwell: %s\n", written.error().c_str());
+        return code == 0 ? 1 : code;
+    }
+    return code;
+}
 
 std::optional<std::string> ReadFile(const char* path) {
     std::ifstream in(path, std::ios::binary);
@@ -37,17 +74,27 @@ std::optional<std::string> ReadFile(const char* path) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const auto parsed = app::ParseProgramOptions(argc, argv, std::cout, std::cerr);
+    if (const int* status = std::get_if<int>(&parsed)) return *status;
+    const app::ProgramOptions& options = std::get<app::ProgramOptions>(parsed);
+    app::ApplyToEnvironment(options);
+
+    const auto startTime = std::chrono::system_clock::now();
     auto started = platform::StartMachine([] { return demo::DemoMachine(platform::Family::Nt5); });
     if (!started) {
         std::fprintf(stderr, "scrubwell: %s\n", started.error().c_str());
         return 2;
     }
     if (*started) defaultMachine.emplace(std::move(**started));
+    if (options.report) {
+        pendingReport = PendingReport{
+            *options.report, app::MachineFacts(platform::CurrentMachine(), defaultMachine.has_value()), startTime};
+    }
     // The program ended from inside its window (the memory pass, a restart): FinishProgram has
-    // run by then.
+    // run by then. A machine that could not be saved fails the run.
     platform::SetProgramExitHandler([](int exitCode) {
-        const int code = app::CheckMachineSaved(exitCode, std::cerr);
+        const int code = EndRun(app::CheckMachineSaved(exitCode, std::cerr));
         defaultMachine.reset();
         if (code != exitCode) std::exit(code);
     });
@@ -60,17 +107,21 @@ int main() {
         const auto text = ReadFile(file);
         if (!text) {
             std::fprintf(stderr, "scrubwell: cannot read the script %s\n", file);
-            return 2;
+            return EndRun(2);
         }
         if (auto added = app::AddScriptSteps(*text, script, std::cout); !added) {
             std::fprintf(stderr, "scrubwell: %s: %s\n", file, added.error().c_str());
-            return 2;
+            return EndRun(2);
         }
-    } else if (std::string(platform::CurrentPresenter().Name()) == "offscreen") {
+    }
+    const bool offscreen = std::string(platform::CurrentPresenter().Name()) == "offscreen";
+    if (!scripted && offscreen) {
         const char* shots = std::getenv("SCRUBWELL_SCREENSHOTS");
         app::AddDefaultSteps(script, std::cout, shots ? shots : "");
     }
 
+    app::RunWatch watch(offscreen ? app::TerminalProgressLine() : nullptr);
+    runWatch = &watch;
     int code = win::RunApplication();
     for (const std::string& failure : script.Failures()) {
         std::fprintf(stderr, "scrubwell: the script stopped: %s\n", failure.c_str());
@@ -82,8 +133,10 @@ int main() {
         std::fprintf(stderr, "scrubwell: the program ended before the script did\n");
         code = 1;
     }
+    watch.Look(); // before the program's end carries out a restart it asked for
     platform::FinishProgram();
-    code = app::CheckMachineSaved(code, std::cerr);
+    code = EndRun(app::CheckMachineSaved(code, std::cerr));
+    runWatch = nullptr;
     defaultMachine.reset();
     return code;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "app/program_windows.h"
 #include "platform/user/queue.h"
 #include "scan/main_window_controls.h"
 
@@ -29,35 +30,6 @@ std::string Readable(const std::string& caption) {
     for (char c : caption)
         if (c != '&') s += c;
     return Upper(s);
-}
-
-bool IsMainWindow(win::HWND h) { return win::GetDlgItem(h, main_window::ResultsList) != nullptr; }
-
-win::HWND MainWindow() {
-    win::HWND found = nullptr;
-    win::EnumWindows(
-        [](win::HWND h, win::LPARAM lp) -> win::BOOL {
-            if (!IsMainWindow(h)) return win::TRUE;
-            *reinterpret_cast<win::HWND*>(lp) = h;
-            return win::FALSE;
-        },
-        reinterpret_cast<win::LPARAM>(&found));
-    return found;
-}
-
-// The window in front: the active one, else the topmost shown top-level window.
-win::HWND FrontWindow() {
-    win::HWND active = win::GetActiveWindow();
-    if (active && win::IsWindowVisible(active)) return active;
-    win::HWND found = nullptr;
-    win::EnumWindows(
-        [](win::HWND h, win::LPARAM lp) -> win::BOOL {
-            if (!win::IsWindowVisible(h)) return win::TRUE;
-            *reinterpret_cast<win::HWND*>(lp) = h;
-            return win::FALSE;
-        },
-        reinterpret_cast<win::LPARAM>(&found));
-    return found;
 }
 
 // A shown, enabled child of `parent` with this caption (or, for a number, this id).

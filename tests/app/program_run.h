@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -12,7 +13,9 @@
 #include "cleanup/memory_scan.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/program_process.h"
+#include "platform/machine/builder.h"
 #include "state/scan_state.h"
+#include "tests/scan/scan_samples.h"
 #include "tests/ui/ui_fixture.h"
 #include "ui/scan_app.h"
 
@@ -43,6 +46,7 @@ struct ProgramRun {
         }
         CScanApp app;
         ranLoop = app.InitInstance() != win::FALSE;
+        if (beforeFinish) beforeFinish();
         platform::FinishProgram();
     }
     std::vector<std::string> OutputLines() const {
@@ -54,7 +58,22 @@ struct ProgramRun {
 
     platform::automation::Script script;
     std::ostringstream out;
+    // Runs when the program's loop has ended, before its process ends (and a restart happens).
+    std::function<void()> beforeFinish;
     bool ranLoop = false;
 };
+
+// A machine whose shell holds a trojan library (HeldLibrary): only a restart removes it, so the
+// run ends with the restart question.
+inline constexpr char HeldLibrary[] = "C:\\WINDOWS\\system32\\hook.dll";
+inline platform::BuiltMachine MachineWithAHeldTrojan() {
+    platform::MachineProcess shell;
+    shell.image = "C:\\WINDOWS\\explorer.exe";
+    return platform::MachineBuilder()
+        .File(shell.image, CleanFile)
+        .File(HeldLibrary, TrojanFile())
+        .Process(shell, {platform::FileLock{HeldLibrary, platform::LockKind::Read, 0}})
+        .Install();
+}
 
 } // namespace app_testing

@@ -118,14 +118,8 @@ TEST(ScriptedRun, EscAsksBeforeTerminatingAndEnterDoesNothing) {
 TEST(ScriptedRun, DefaultStepsScanAndAnswerTheRestartQuestion) {
     // A trojan library the shell holds: only the restart removes it, and the default steps
     // answer the restart question Yes.
-    const std::string library = "C:\\WINDOWS\\system32\\hook.dll";
-    platform::MachineProcess shell;
-    shell.image = "C:\\WINDOWS\\explorer.exe";
-    auto machine = platform::MachineBuilder()
-                       .File(shell.image, CleanFile)
-                       .File(library, TrojanFile())
-                       .Process(shell, {platform::FileLock{library, platform::LockKind::Read, 0}})
-                       .Install();
+    const std::string library = app_testing::HeldLibrary;
+    auto machine = app_testing::MachineWithAHeldTrojan();
     ProgramRun run;
     run.Run("");
     EXPECT_TRUE(run.script.Failures().empty()) << run.script.Failures().front();

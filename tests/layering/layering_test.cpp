@@ -98,7 +98,7 @@ TEST(LayeringTest, ProgramCodeReachesTheHostOnlyThroughThePlatform) {
 // (the check cleans autostart entries; the cleanup checks the hosts file); the memory pass walks
 // process files with the scan's walker, which the scan run calls; the main window starts the scan
 // commands, and the scan and the cleanup ask their questions through the main window's message
-// dialog.
+// dialog. The start-up reads its command line through the one the tools share (cli/).
 using Arrow = std::pair<std::string, std::string>;
 
 const std::vector<Arrow>& AllowedArrows() {
@@ -107,7 +107,7 @@ const std::vector<Arrow>& AllowedArrows() {
         {"cleanup", "scan"}, {"cleanup", "ui"},     {"scan", "state"},    {"scan", "engine"},
         {"scan", "cleanup"}, {"scan", "ui"},        {"ui", "state"},      {"ui", "scan"},
         {"app", "state"},    {"app", "scan"},       {"app", "ui"},        {"app", "demo"},
-        {"demo", "tools"},   {"demo", "engine"},
+        {"demo", "tools"},   {"demo", "engine"},    {"app", "cli"},
     };
     return arrows;
 }

@@ -36,14 +36,16 @@ const Command kCommands[] = {
      RunLeftovers},
 };
 
-void PrintUsage(std::ostream& out) {
-    out << "usage:\n";
-    for (const Command& c : kCommands) {
-        out << "  " << kProgram << " " << c.name << " " << c.arguments << "\n      " << c.summary << "\n";
-    }
-}
+void PrintUsage(std::ostream& out) { out << "usage:\n" << CommandList(); }
 
 } // namespace
+
+std::string CommandList() {
+    std::string list;
+    for (const Command& c : kCommands)
+        list += std::string("  ") + kProgram + " " + c.name + " " + c.arguments + "\n      " + c.summary + "\n";
+    return list;
+}
 
 platform::Error UsageError(const Command& command) {
     return platform::Fail(std::string("usage: ") + kProgram + " " + command.name + " " + command.arguments);

@@ -11,4 +11,7 @@ namespace tools {
 // for bad arguments or a bad machine, with the reason on `err`.
 int RunMachineTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// Every command with its arguments and what it does, two lines a command.
+std::string CommandList();
+
 } // namespace tools

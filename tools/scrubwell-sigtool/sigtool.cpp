@@ -26,25 +26,26 @@ const Command commands[] = {
 };
 
 int Usage(std::ostream& err) {
-    err << "usage:";
-    const char* lead = " ";
-    for (const Command& c : commands) {
-        err << lead << "scrubwell-sigtool " << c.name << (*c.arguments ? " " : "") << c.arguments
-            << "\n";
-        lead = "       ";
-    }
-    err << "  list     the table as TSV\n"
-           "  stats    what the table says about itself\n"
-           "  dump     the compiled table's bytes\n"
-           "  sample   a PE file that matches record INDEX and no earlier record\n"
-           "  match    the record each file matches\n"
-           "  pe-map   the PE headers the reader takes and where each RVA (hex) maps\n"
-           "  encoded-sample  a hosts file carrying the uuencoded copy the encoded-file\n"
-           "           record matches\n";
+    err << "usage:\n" << CommandList();
     return 2;
 }
 
 } // namespace
+
+std::string CommandList() {
+    std::string list;
+    for (const Command& c : commands)
+        list += std::string("  scrubwell-sigtool ") + c.name + (*c.arguments ? " " : "") + c.arguments + "\n";
+    return list + "\n"
+                  "  list     the table as TSV\n"
+                  "  stats    what the table says about itself\n"
+                  "  dump     the compiled table's bytes\n"
+                  "  sample   a PE file that matches record INDEX and no earlier record\n"
+                  "  match    the record each file matches\n"
+                  "  pe-map   the PE headers the reader takes and where each RVA (hex) maps\n"
+                  "  encoded-sample  a hosts file carrying the uuencoded copy the encoded-file\n"
+                  "           record matches\n";
+}
 
 int RunSigtool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.empty()) return Usage(err);

@@ -13,6 +13,9 @@ int RunSigtool(const std::vector<std::string>& args, std::ostream& out, std::ost
 
 inline constexpr int BadArguments = 2;
 
+// Every command with its arguments, then what each does.
+std::string CommandList();
+
 // The commands, each with its arguments after the command's name. A command that finds an
 // argument bad says why on `err` and returns BadArguments; the usage follows.
 int ListCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
