@@ -3,18 +3,6 @@
 // application object. A script (--script or SCRUBWELL_SCRIPT, or the default one when no person
 // can see the screen) drives the program through the same input a person gives. On the way a
 // watch keeps the terminal's progress line and the record for the report (--report).
-#include "app/program_options.h"
-#include "app/run_end.h"
-#include "app/run_report.h"
-#include "app/run_watch.h"
-#include "app/script_steps.h"
-#include "demo/demo_machine.h"
-#include "platform/display/presenter.h"
-#include "platform/framework/framework.h"
-#include "platform/kernel/program_process.h"
-#include "platform/machine/machine.h"
-#include "platform/machine/startup.h"
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +13,18 @@
 #include <sstream>
 #include <string>
 #include <variant>
+
+#include "app/program_options.h"
+#include "app/run_end.h"
+#include "app/run_report.h"
+#include "app/run_watch.h"
+#include "app/script_steps.h"
+#include "platform/display/presenter.h"
+#include "platform/framework/framework.h"
+#include "platform/kernel/program_process.h"
+#include "platform/machine/machine.h"
+#include "platform/machine/startup.h"
+#include "demo/demo_machine.h"
 
 namespace {
 
@@ -56,8 +56,7 @@ int EndRun(int code) {
     if (!pendingReport) return code;
     const PendingReport report = std::move(*pendingReport);
     pendingReport.reset();
-    const auto json = app::BuildReport(report.machine, report.started,
-                                       std::chrono::system_clock::now(), record, code);
+    const auto json = app::BuildReport(report.machine, report.started, std::chrono::system_clock::now(), record, code);
     if (auto written = app::WriteReport(report.file, json); !written) {
         std::fprintf(stderr, "scrubwell: %s\n", written.error().c_str());
         return code == 0 ? 1 : code;
@@ -90,8 +89,7 @@ int main(int argc, char** argv) {
     if (*started) defaultMachine.emplace(std::move(**started));
     if (options.report) {
         pendingReport = PendingReport{
-            *options.report,
-            app::MachineFacts(platform::CurrentMachine(), defaultMachine.has_value()), startTime};
+            *options.report, app::MachineFacts(platform::CurrentMachine(), defaultMachine.has_value()), startTime};
     }
     // The program ended from inside its window (the memory pass, a restart): FinishProgram has
     // run by then. A machine that could not be saved fails the run.
