@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "app/program_options.h"
 #include "app/run_end.h"
@@ -20,11 +21,13 @@
 #include "app/run_watch.h"
 #include "app/script_steps.h"
 #include "platform/display/presenter.h"
+#include "platform/display/session_end.h"
 #include "platform/framework/framework.h"
 #include "platform/kernel/program_process.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/startup.h"
 #include "demo/demo_machine.h"
+#include "state/scan_state.h"
 
 namespace {
 
@@ -34,6 +37,9 @@ constexpr char kImage[] = "C:\\Program Files\\Scrubwell\\scrubwell.exe";
 // The default machine, kept until the program's process has ended - also when a restart ends
 // the program from inside its window - and then deleted.
 std::optional<platform::BuiltMachine> defaultMachine;
+
+// The status of a run whose scan the session's end cut short.
+constexpr int kScanCutShort = 3;
 
 // The report to write at the end of the run, whichever way it ends.
 struct PendingReport {
@@ -99,6 +105,13 @@ int main(int argc, char** argv) {
         if (code != exitCode) std::exit(code);
     });
     platform::BeginProgramProcess(kImage);
+    // A stop signal or a lost display ends the program as closing its window would; a scan
+    // stops between two files, as when the person confirms its termination.
+    bool scanCutShort = false;
+    platform::EndSessionOnStopSignals();
+    // Cut short: the walk had not reached its statistics (a restart question after them is
+    // just not answered, and the pending removals stay pending).
+    platform::OnSessionEnd([&] { scanCutShort = scanState.scanRunning != 0 && !scanState.keepReportList; });
 
     platform::automation::Script script;
     const char* file = std::getenv("SCRUBWELL_SCRIPT");
@@ -123,13 +136,20 @@ int main(int argc, char** argv) {
     app::RunWatch watch(offscreen ? app::TerminalProgressLine() : nullptr);
     runWatch = &watch;
     int code = win::RunApplication();
-    for (const std::string& failure : script.Failures()) {
+    const auto sessionEnd = platform::SessionEndReason();
+    if (sessionEnd) {
+        // The one word on why; a script cut off with the session has nothing to add.
+        std::fprintf(stderr, "scrubwell: %s; %s\n", sessionEnd->c_str(),
+                     scanCutShort ? "the scan was stopped and the program ended" : "the program ended");
+        code = scanCutShort ? kScanCutShort : 0;
+    }
+    for (const std::string& failure : sessionEnd ? std::vector<std::string>{} : script.Failures()) {
         std::fprintf(stderr, "scrubwell: the script stopped: %s\n", failure.c_str());
         code = 1;
     }
     // A run that ends silently because another copy is up leaves the default steps undone;
     // steps a person wrote that never ran deserve a word.
-    if (code == 0 && scripted && !script.Done()) {
+    if (code == 0 && scripted && !script.Done() && !sessionEnd) {
         std::fprintf(stderr, "scrubwell: the program ended before the script did\n");
         code = 1;
     }

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "platform/display/screen.h"
+#include "platform/display/session_end.h"
 #include "platform/kernel/clock.h"
 
 namespace platform {
@@ -80,6 +81,12 @@ std::vector<InputEvent> PresentAndPoll(std::uint32_t maxWaitMs) {
     CurrentPresenter();
     PresentIfDue(s);
     std::vector<InputEvent> events;
+    auto sessionEnd = [&] {
+        if (!TakeSessionEnd()) return false;
+        events.push_back(InputEvent{InputEvent::Type::SessionEnd});
+        return true;
+    };
+    if (sessionEnd()) return events;
     if (!s.injected.empty()) {
         events.assign(s.injected.begin(), s.injected.end());
         s.injected.clear();
@@ -95,8 +102,11 @@ std::vector<InputEvent> PresentAndPoll(std::uint32_t maxWaitMs) {
     }
     s.presenter->WaitForInput(wait, events);
     PresentIfDue(s);
+    sessionEnd(); // a stop signal that cut the wait short, a display lost during it
     return events;
 }
+
+void ShowCursorShape(const CursorShape& shape) { CurrentPresenter().ShowCursor(shape); }
 
 std::uint64_t PresentedFrames() { return State().frames; }
 

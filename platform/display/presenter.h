@@ -16,6 +16,9 @@
 
 namespace platform {
 
+namespace resources {
+struct IconImage;
+}
 class Screen;
 
 // One raw input event of the person at the machine.
@@ -27,7 +30,8 @@ struct InputEvent {
         MouseWheel, // x, y, wheelDelta
         KeyDown,    // vk, repeat, ch
         KeyUp,      // vk
-        Quit,       // the person closed the desktop window
+        Quit,       // the person asked to close the desktop window (its close button)
+        SessionEnd, // the session ended: a stop signal, or the display went away (session_end.h)
     };
     Type type = Type::MouseMove;
     int x = 0; // screen coordinates of the mouse, for every mouse event
@@ -47,6 +51,14 @@ struct InputEvent {
     bool alt = false;
 };
 
+// The mouse cursor the machine shows: one of the system's standard shapes, or an image with
+// its hot spot (a cursor loaded from a program's resources).
+struct CursorShape {
+    std::uintptr_t handle = 0; // the same handle always has the same shape
+    int standard = 0;          // the system cursor's number (IDC_ARROW 32512, IDC_HAND 32649...)
+    const resources::IconImage* image = nullptr; // otherwise; lives as long as the handle
+};
+
 class Presenter {
   public:
     virtual ~Presenter() = default;
@@ -56,6 +68,8 @@ class Presenter {
     // Waits at most `maxWaitMs` for input and appends what came. A presenter without a person
     // lets the clock idle for the whole wait (virtual time in tests).
     virtual void WaitForInput(std::uint32_t maxWaitMs, std::vector<InputEvent>& out) = 0;
+    // Shows `shape` as the mouse cursor over the screen (nothing without a person to see it).
+    virtual void ShowCursor(const CursorShape&) {}
 };
 
 // No window: presenting only forgets the dirty area; waiting idles the clock.
@@ -76,6 +90,9 @@ bool HasInjectedInput();
 // 1000/60 ms of the clock), waits up to `maxWaitMs` for input (0: just look; a due frame cuts
 // the wait short so it is shown on time) and returns the input that came, oldest first.
 std::vector<InputEvent> PresentAndPoll(std::uint32_t maxWaitMs);
+// The window system's cursor changed: the presenter shows it from now on.
+void ShowCursorShape(const CursorShape& shape);
+
 // Frames shown so far (for tests of the frame cap).
 std::uint64_t PresentedFrames();
 

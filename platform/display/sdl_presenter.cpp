@@ -4,9 +4,13 @@
 #include <SDL.h>
 
 #include <climits>
+#include <map>
 
 #include "platform/display/presenter.h"
 #include "platform/display/screen.h"
+#include "platform/display/x11_loss.h"
+#include "platform/resources/icon_image.h"
+#include "platform/kernel/clock.h"
 
 namespace platform {
 
@@ -65,6 +69,8 @@ int ButtonOf(Uint8 sdlButton) {
 class SdlPresenter final : public Presenter {
   public:
     ~SdlPresenter() override {
+        if (lost_) return; // nothing to tear down on a display that is gone
+        for (auto& [handle, cursor] : cursors_) SDL_FreeCursor(cursor);
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
@@ -72,13 +78,20 @@ class SdlPresenter final : public Presenter {
     }
 
     bool Open() {
+        // Stop signals are the program's to hear (session_end.h), not turned into a close.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         initialised_ = true;
         const Screen& screen = CurrentScreen();
         window_ = SDL_CreateWindow("Scrubwell machine", SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, screen.width(), screen.height(), 0);
         if (!window_) return false;
-        renderer_ = SDL_CreateRenderer(window_, -1, 0);
+        WatchX11Connection(window_, &lost_);
+        // SDL's own software renderer on the window's X framebuffer, never OpenGL: the frames
+        // are copies of dirty rectangles, and a GL driver's threads crash when the display goes
+        // away under them, where plain X calls fail and are heard (x11_loss.h).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) return false;
         SDL_RenderSetLogicalSize(renderer_, screen.width(), screen.height());
         // RGB888 is SDL's name for 32-bit 0x00RRGGBB words: the framebuffer's own format.
@@ -92,6 +105,7 @@ class SdlPresenter final : public Presenter {
     const char* Name() const override { return "sdl"; }
 
     void Present(const Screen& screen, const Region& dirty) override {
+        if (lost_) return;
         if (screen.width() != width_ || screen.height() != height_) return; // a new machine's screen
         for (const win::RECT& r : dirty.Rects()) {
             const SDL_Rect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
@@ -103,16 +117,68 @@ class SdlPresenter final : public Presenter {
     }
 
     void WaitForInput(std::uint32_t maxWaitMs, std::vector<InputEvent>& out) override {
+        if (lost_) {
+            // No display, no input: the wait is a sleep (the session's end is on its way).
+            CurrentClock().IdleMs(maxWaitMs);
+            return;
+        }
         SDL_Event e;
         const int timeout = maxWaitMs > INT_MAX ? INT_MAX : static_cast<int>(maxWaitMs);
         if (!SDL_WaitEventTimeout(&e, timeout)) return;
         do {
             Translate(e, out);
-        } while (SDL_PollEvent(&e));
+        } while (!lost_ && SDL_PollEvent(&e));
+    }
+
+    void ShowCursor(const CursorShape& shape) override {
+        if (lost_) return;
+        if (!shape.standard && !shape.image) {
+            SDL_ShowCursor(SDL_DISABLE); // no cursor, as SetCursor(NULL) asks
+            return;
+        }
+        SDL_Cursor*& cursor = cursors_[shape.handle];
+        if (!cursor) cursor = MakeCursor(shape);
+        if (!cursor) return; // keeps what it shows
+        SDL_SetCursor(cursor);
+        SDL_ShowCursor(SDL_ENABLE);
     }
 
   private:
+    static SDL_Cursor* MakeCursor(const CursorShape& shape) {
+        if (shape.standard) return SDL_CreateSystemCursor(SystemCursorOf(shape.standard));
+        const resources::IconImage& img = *shape.image;
+        if (img.width <= 0 || img.height <= 0 || img.argb.size() < static_cast<std::size_t>(img.width) * img.height)
+            return nullptr;
+        // The image's 0xAARRGGBB words are SDL's ARGB8888 pixels; the surface only borrows them.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint32_t*>(img.argb.data()), img.width, img.height, 32, img.width * 4,
+            SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) return nullptr;
+        SDL_Cursor* cursor = SDL_CreateColorCursor(surface, img.hotX, img.hotY);
+        SDL_FreeSurface(surface);
+        return cursor;
+    }
+
+    // The host's own shape for each of the system's standard cursors.
+    static SDL_SystemCursor SystemCursorOf(int standard) {
+        switch (standard) {
+        case 32513: return SDL_SYSTEM_CURSOR_IBEAM;
+        case 32514: return SDL_SYSTEM_CURSOR_WAIT;
+        case 32515: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+        case 32642: return SDL_SYSTEM_CURSOR_SIZENWSE;
+        case 32643: return SDL_SYSTEM_CURSOR_SIZENESW;
+        case 32644: return SDL_SYSTEM_CURSOR_SIZEWE;
+        case 32645: return SDL_SYSTEM_CURSOR_SIZENS;
+        case 32646: return SDL_SYSTEM_CURSOR_SIZEALL;
+        case 32648: return SDL_SYSTEM_CURSOR_NO;
+        case 32649: return SDL_SYSTEM_CURSOR_HAND;
+        case 32650: return SDL_SYSTEM_CURSOR_WAITARROW;
+        default: return SDL_SYSTEM_CURSOR_ARROW;
+        }
+    }
+
     void Show() {
+        if (lost_) return;
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
@@ -165,6 +231,8 @@ class SdlPresenter final : public Presenter {
         out.push_back(ev);
     }
 
+    bool lost_ = false; // the display went away (x11_loss.h)
+    std::map<std::uintptr_t, SDL_Cursor*> cursors_; // by the machine's cursor handle
     bool initialised_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -54,7 +54,7 @@ void PaintGroupBox(win::HWND h, Window& w, win::HDC dc) {
         win::GetTextExtentPoint32A(dc, w.text.c_str(), static_cast<int>(w.text.size()), &size);
         win::RECT textRect{rc.left + 8, rc.top, rc.left + 8 + size.cx + 4, rc.top + tm.tmHeight};
         if (brush) win::FillRect(dc, &textRect, brush);
-        if (!IsEffectivelyEnabled(w)) win::SetTextColor(dc, win::GetSysColor(win::COLOR_GRAYTEXT));
+        if (!w.enabled()) win::SetTextColor(dc, win::GetSysColor(win::COLOR_GRAYTEXT));
         win::TextOutA(dc, textRect.left + 2, textRect.top, w.text.c_str(), static_cast<int>(w.text.size()));
     }
     win::SelectObject(dc, oldFont);
@@ -78,7 +78,7 @@ void PaintPushButton(win::HWND h, Window& w, win::HDC dc) {
     }
     win::HGDIOBJ oldFont = SelectControlFont(h, dc);
     win::SetBkMode(dc, win::TRANSPARENT);
-    win::SetTextColor(dc, win::GetSysColor(IsEffectivelyEnabled(w) ? win::COLOR_BTNTEXT : win::COLOR_GRAYTEXT));
+    win::SetTextColor(dc, win::GetSysColor(w.enabled() ? win::COLOR_BTNTEXT : win::COLOR_GRAYTEXT));
     win::RECT textRect = body;
     if (d.pushed) win::OffsetRect(&textRect, 1, 1);
     win::DrawTextA(dc, w.text.c_str(), static_cast<int>(w.text.size()), &textRect,

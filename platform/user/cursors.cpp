@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/display/presenter.h"
 #include "platform/resources/resource_table.h"
 #include "platform/resources/win_resources.h"
 #include "platform/user/win_user.h"
@@ -16,6 +17,7 @@ namespace {
 struct IconRecord {
     resources::IconImage image;
     bool shared = false; // system cursors live for the whole run
+    int standard = 0;    // a system cursor's number
 };
 
 struct Icons {
@@ -30,12 +32,13 @@ Icons& I() {
     return icons;
 }
 
-win::HICON Add(resources::IconImage image, bool shared) {
+win::HICON Add(resources::IconImage image, bool shared, int standard = 0) {
     auto h = reinterpret_cast<win::HICON>(I().next);
     I().next += 4;
     auto rec = std::make_unique<IconRecord>();
     rec->image = std::move(image);
     rec->shared = shared;
+    rec->standard = standard;
     I().all.emplace(h, std::move(rec));
     return h;
 }
@@ -94,7 +97,7 @@ HCURSOR LoadCursorA(HINSTANCE instance, LPCSTR name) {
         if (!IS_INTRESOURCE(name)) return nullptr;
         auto key = reinterpret_cast<std::uintptr_t>(name);
         auto& slot = I().system[key];
-        if (!slot) slot = Add(Arrow(), true);
+        if (!slot) slot = Add(Arrow(), true, static_cast<int>(key));
         return slot;
     }
     auto img = FromModule(instance, name, true);
@@ -126,6 +129,18 @@ BOOL DestroyCursor(HCURSOR cursor) { return DestroyIcon(cursor); }
 HCURSOR SetCursor(HCURSOR cursor) {
     HCURSOR old = I().current;
     I().current = cursor;
+    if (cursor != old) {
+        // The person sees the new shape: the system's own for a standard cursor, the image
+        // with its hot spot for one from a program's resources.
+        auto it = I().all.find(cursor);
+        platform::CursorShape shape;
+        shape.handle = reinterpret_cast<std::uintptr_t>(cursor);
+        if (it != I().all.end()) {
+            shape.standard = it->second->standard;
+            if (!shape.standard) shape.image = &it->second->image;
+        }
+        platform::ShowCursorShape(shape);
+    }
     return old;
 }
 

@@ -94,7 +94,8 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCLBUTTONDOWN: return NonClientButtonDown(hwnd, wParam, lParam);
     case WM_SYSCOMMAND: return SystemCommand(hwnd, wParam, lParam);
     case WM_SYSKEYDOWN:
-        if (wParam == VK_F4) PostMessageA(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+        // Alt+F4 closes the top-level window the key was typed in, never the focused control.
+        if (wParam == VK_F4) PostMessageA(RootWindowOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_MOUSEWHEEL:

@@ -114,7 +114,10 @@ HWND SetCapture(HWND hwnd) {
 BOOL ReleaseCapture() {
     HWND old = F().capture;
     F().capture = nullptr;
-    if (old) Send(old, WM_CAPTURECHANGED, 0, 0);
+    if (old) {
+        Send(old, WM_CAPTURECHANGED, 0, 0);
+        SetCursorForMousePosition();
+    }
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
 // Mouse and keyboard input becomes messages here, when a message loop reaches it: the mouse
 // goes to the window holding the capture or else to the window under the pointer (asked with
-// WM_NCHITTEST and told to set its cursor with WM_SETCURSOR); keys go to the focus window.
+// WM_NCHITTEST and told to set its cursor with WM_SETCURSOR), the wheel to the window under
+// the pointer too; keys go to the focus window.
 #include <array>
 #include <cctype>
 
@@ -44,7 +45,10 @@ std::optional<win::MSG> MouseMessage(const RawInput& in) {
     win::HWND target = win::GetCapture();
     const bool captured = target != nullptr;
     if (!captured) target = HitTestScreen(in.pt, &hit);
-    if (!target) return std::nullopt;
+    if (!target) {
+        win::SetCursor(win::LoadCursorA(nullptr, win::IDC_ARROW)); // the desktop's own cursor
+        return std::nullopt;
+    }
     win::HWND root = RootWindowOf(target);
     if (!captured) {
         Window* r = Find(root);
@@ -97,6 +101,18 @@ char CharOfKey(win::UINT vk, bool shift) {
 
 } // namespace
 
+void SetCursorForMousePosition() {
+    win::LRESULT hit = win::HTNOWHERE;
+    win::HWND target = HitTestScreen(I().cursor, &hit);
+    Window* root = target ? Find(RootWindowOf(target)) : nullptr;
+    if (!target || !root || !root->enabled()) {
+        win::SetCursor(win::LoadCursorA(nullptr, win::IDC_ARROW));
+        return;
+    }
+    Send(target, win::WM_SETCURSOR, reinterpret_cast<win::WPARAM>(target),
+         win::MAKELPARAM(static_cast<win::WORD>(hit), static_cast<win::WORD>(win::WM_MOUSEMOVE)));
+}
+
 void UpdateKeyState(const RawInput& in) {
     using K = RawInput::Kind;
     switch (in.kind) {
@@ -122,7 +138,16 @@ std::optional<win::MSG> TranslateRawInput(const RawInput& in) {
     case K::MouseDown:
     case K::MouseUp: return MouseMessage(in);
     case K::Wheel: {
-        win::HWND target = win::GetFocus() ? win::GetFocus() : win::GetActiveWindow();
+        // The wheel scrolls what is under the mouse (a window that does not scroll hands the
+        // message to its parent); with nothing there, the focus window gets it.
+        win::LRESULT hit = win::HTNOWHERE;
+        win::HWND target = HitTestScreen(in.pt, &hit);
+        if (target) {
+            Window* root = Find(RootWindowOf(target));
+            if (root && !root->enabled()) return std::nullopt; // under a modal dialog
+        } else {
+            target = win::GetFocus() ? win::GetFocus() : win::GetActiveWindow();
+        }
         if (!target) return std::nullopt;
         win::WPARAM wp = win::MAKEWPARAM(static_cast<win::WORD>(MouseKeyFlags()),
                                          static_cast<win::WORD>(static_cast<win::SHORT>(in.wheelDelta)));

@@ -131,7 +131,7 @@ void PaintListBox(win::HWND h, win::HDC dc) {
             win::FillRect(dc, &line, win::GetSysColorBrush(win::COLOR_HIGHLIGHT));
             win::SetTextColor(dc, win::GetSysColor(win::COLOR_HIGHLIGHTTEXT));
         } else {
-            win::SetTextColor(dc, IsEffectivelyEnabled(*w) ? text : win::GetSysColor(win::COLOR_GRAYTEXT));
+            win::SetTextColor(dc, w->enabled() ? text : win::GetSysColor(win::COLOR_GRAYTEXT));
         }
         win::SetBkMode(dc, win::TRANSPARENT);
         const std::string& s = d.lines[static_cast<size_t>(i)];

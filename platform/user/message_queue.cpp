@@ -12,6 +12,7 @@
 #include "platform/kernel/clock.h"
 #include "platform/user/queue.h"
 #include "platform/user/window.h"
+#include "platform/user/window_state.h"
 
 namespace platform::user {
 
@@ -23,6 +24,10 @@ struct QueueState {
     std::deque<win::MSG> inputMessages; // input already turned into messages, not yet taken
     bool quit = false;
     int quitCode = 0;
+    // The session ended: the quit request stays after it is taken, so every loop hears it -
+    // a loop that takes it and goes on (a task that stops on it) leaves it for the next one
+    // out, until the outermost loop ends the program.
+    bool sessionEnded = false;
     std::map<int, std::shared_ptr<IdleHandler>> idle;
     int nextIdleId = 1;
     std::uint64_t idleSinceMs = 0; // start of the current stretch of fruitless waiting
@@ -104,7 +109,21 @@ static bool QueuePresenterInput(std::uint32_t waitMs) {
         case InputEvent::Type::MouseWheel: in.kind = RawInput::Kind::Wheel; break;
         case InputEvent::Type::KeyDown: in.kind = RawInput::Kind::KeyDown; break;
         case InputEvent::Type::KeyUp: in.kind = RawInput::Kind::KeyUp; break;
-        case InputEvent::Type::Quit: win::PostQuitMessage(0); continue;
+        case InputEvent::Type::Quit: {
+            // The host window's close request is the system close command of the window in
+            // front, as its own close box gives it: a dialog takes it as Cancel.
+            const win::HWND front = win::GetActiveWindow();
+            if (front) {
+                win::PostMessageA(RootWindowOf(front), win::WM_SYSCOMMAND, win::SC_CLOSE, 0);
+            } else {
+                win::PostQuitMessage(0);
+            }
+            continue;
+        }
+        case InputEvent::Type::SessionEnd:
+            Q().sessionEnded = true;
+            win::PostQuitMessage(0);
+            continue;
         }
         PostInput(in);
     }
@@ -190,6 +209,7 @@ void ResetQueue() {
     Q().inputMessages.clear();
     Q().quit = false;
     Q().quitCode = 0;
+    Q().sessionEnded = false;
     Q().idling = false;
 }
 
@@ -252,7 +272,7 @@ BOOL LookForMessage(LPMSG msg, HWND hwnd, UINT lo, UINT hi, UINT removeMsg) {
     }
     if (Q().quit && (hwnd == nullptr) && ((lo == 0 && hi == 0) || (WM_QUIT >= lo && WM_QUIT <= hi))) {
         *msg = Stamp(MSG{nullptr, WM_QUIT, static_cast<WPARAM>(Q().quitCode), 0, 0, {}});
-        if (remove) Q().quit = false;
+        if (remove && !Q().sessionEnded) Q().quit = false;
         return found(*msg);
     }
     if ((lo == 0 && hi == 0) || (WM_PAINT >= lo && WM_PAINT <= hi)) {

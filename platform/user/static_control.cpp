@@ -40,7 +40,7 @@ void PaintStatic(win::HWND h, Window& w, win::HDC dc) {
     if (kind == win::SS_LEFTNOWORDWRAP || kind == win::SS_SIMPLE) format = win::DT_SINGLELINE | win::DT_EXPANDTABS;
     if (w.style & win::SS_NOPREFIX) format |= win::DT_NOPREFIX;
     win::HGDIOBJ oldFont = SelectControlFont(h, dc);
-    if (!IsEffectivelyEnabled(w)) win::SetTextColor(dc, win::GetSysColor(win::COLOR_GRAYTEXT));
+    if (!w.enabled()) win::SetTextColor(dc, win::GetSysColor(win::COLOR_GRAYTEXT));
     win::DrawTextA(dc, w.text.c_str(), static_cast<int>(w.text.size()), &rc, format);
     win::SelectObject(dc, oldFont);
 }

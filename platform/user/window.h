@@ -77,8 +77,6 @@ std::vector<win::HWND>& TopLevelWindows();
 std::vector<win::HWND>& SiblingList(const Window& w);
 // Visible on screen: it and every ancestor have WS_VISIBLE.
 bool IsShownOnScreen(const Window& w);
-// Window and all its ancestors enabled.
-bool IsEffectivelyEnabled(const Window& w);
 
 // Frame thicknesses that separate the window rectangle from the client area.
 struct Frame {

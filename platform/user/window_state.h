@@ -24,6 +24,10 @@ win::HWND HitTestScreen(win::POINT pt, win::LRESULT* hit);
 // Root (top-level) window of a window.
 win::HWND RootWindowOf(win::HWND hwnd);
 
+// input.cpp: the window under the mouse sets the cursor again (WM_SETCURSOR), as after the
+// capture is released: a cursor set while the capture lasted does not outlive it.
+void SetCursorForMousePosition();
+
 // region glue: a window's region handle is the window's to delete.
 void DeleteWindowRegion(win::HRGN region);
 // Point in window coordinates inside the window's region (true when it has none).

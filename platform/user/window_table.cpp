@@ -71,16 +71,6 @@ bool IsShownOnScreen(const Window& w) {
     return false;
 }
 
-bool IsEffectivelyEnabled(const Window& w) {
-    const Window* cur = &w;
-    while (cur) {
-        if (!cur->enabled()) return false;
-        if (!cur->isChild()) return true;
-        cur = Find(cur->parent);
-    }
-    return true;
-}
-
 const WindowClass* FindClass(const char* name) {
     if (!name) return nullptr;
     for (auto& c : T().classes) {

@@ -47,6 +47,14 @@ TEST_P(HandCursorTest, ComesFromTheHelpProgramInTheWindowsDirectory) {
         const win::HCURSOR first = b.handCursor;
         b.LoadHandCursor(); // once loaded, kept
         EXPECT_EQ(b.handCursor, first);
+        // Off the button (which hovered with the capture) the arrow comes back, on the
+        // window and beyond it on the desktop alike.
+        MouseTo({200, 80});
+        EXPECT_EQ(win::GetCursor(), win::LoadCursorA(nullptr, win::IDC_ARROW));
+        MouseTo({30, 20});
+        EXPECT_EQ(win::GetCursor(), b.handCursor);
+        MouseTo({600, 500});
+        EXPECT_EQ(win::GetCursor(), win::LoadCursorA(nullptr, win::IDC_ARROW));
     } else {
         EXPECT_EQ(win::GetCursor(), win::LoadCursorA(nullptr, win::IDC_ARROW));
     }

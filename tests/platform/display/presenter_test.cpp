@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "platform/display/presenter.h"
 #include "platform/display/screen.h"
+#include "platform/display/session_end.h"
 #include "platform/gdi/win_gdi.h"
 #include "platform/gdi/window_dc.h"
 #include "platform/kernel/clock.h"
@@ -94,6 +97,20 @@ TEST_F(PresenterTest, InjectedInputComesBackInOrderWithoutWaiting) {
     EXPECT_EQ(events[0].x, 40);
     EXPECT_EQ(events[1].vk, 27u);
     EXPECT_FALSE(platform::HasInjectedInput());
+}
+
+TEST_F(PresenterTest, StopSignalEndsTheSessionAndThePumpSaysSoOnce) {
+    platform::ResetSessionEnd();
+    platform::EndSessionOnStopSignals();
+    EXPECT_TRUE(platform::PresentAndPoll(0).empty());
+    std::raise(SIGTERM);
+    const auto events = platform::PresentAndPoll(0);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, InputEvent::Type::SessionEnd);
+    EXPECT_TRUE(platform::PresentAndPoll(0).empty());
+    EXPECT_EQ(platform::SessionEndReason(), "SIGTERM arrived");
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) std::signal(signal, SIG_DFL);
+    platform::ResetSessionEnd();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "platform/display/automation.h"
+#include "platform/display/screen.h"
 #include "platform/display/screenshot.h"
 #include "tests/platform/user/user_fixture.h"
 
@@ -85,6 +86,39 @@ TEST_F(ControlsTest, OwnerDrawnButtonOfADisabledWindowDrawsItsOwnState) {
     Paint();
     ASSERT_FALSE(States().empty());
     EXPECT_EQ(States().back() & win::ODS_DISABLED, 0u);
+}
+
+TEST_F(ControlsTest, ControlsDrawDisabledOnlyWhenThemselvesDisabled) {
+    // A modal question disables the window under it; its controls keep their look.
+    struct Kind {
+        const char* cls;
+        win::DWORD style;
+    };
+    for (const Kind k : {Kind{"Static", 0}, Kind{"ListBox", 0}, Kind{"Button", win::BS_GROUPBOX},
+                         Kind{"Button", win::BS_PUSHBUTTON}}) {
+        win::HWND c =
+            win::CreateWindowExA(0, k.cls, "Wide text", win::WS_CHILD | win::WS_VISIBLE | k.style,
+                                 100, 60, 120, 60, parent_, nullptr, nullptr, nullptr);
+        ASSERT_NE(c, nullptr) << k.cls;
+        win::SendMessageA(c, win::LB_ADDSTRING, 0, reinterpret_cast<win::LPARAM>("Wide text"));
+        auto grey = [&] {
+            win::InvalidateRect(c, nullptr, win::TRUE);
+            Paint();
+            int n = 0;
+            for (int y = 60; y < 120; ++y) {
+                for (int x = 100; x < 220; ++x)
+                    n += CurrentScreen().ColorAt(x, y) == win::GetSysColor(win::COLOR_GRAYTEXT);
+            }
+            return n;
+        };
+        const int normal = grey();
+        win::EnableWindow(parent_, win::FALSE);
+        EXPECT_EQ(grey(), normal) << k.cls << " " << k.style;
+        win::EnableWindow(parent_, win::TRUE);
+        win::EnableWindow(c, win::FALSE);
+        EXPECT_GT(grey(), normal) << k.cls << " " << k.style;
+        win::DestroyWindow(c);
+    }
 }
 
 TEST_F(ControlsTest, ParentsColourAnswerPaintsTheStaticsBackground) {

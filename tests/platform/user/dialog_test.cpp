@@ -130,6 +130,7 @@ struct KeyCase {
     const char* name;
     win::UINT vk;       // 0: click the close box instead
     win::INT_PTR result;
+    bool alt = false; // the key is typed with Alt held
 };
 
 class DialogKeyTest : public DialogTest, public ::testing::WithParamInterface<KeyCase> {};
@@ -139,7 +140,9 @@ TEST_P(DialogKeyTest, EndsWithTheCommandTheDialogManagerIssues) {
     const DialogTemplate t = Template(8);
     win::INT_PTR r = RunWith(t, [&](win::HWND dlg) {
         if (c.vk) {
+            if (c.alt) Input(RawInput::Kind::KeyDown, {}, win::VK_MENU);
             Key(c.vk);
+            if (c.alt) Input(RawInput::Kind::KeyUp, {}, win::VK_MENU);
         } else {
             win::RECT box = CloseBoxRect(*Find(dlg));
             win::POINT p{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
@@ -152,11 +155,14 @@ TEST_P(DialogKeyTest, EndsWithTheCommandTheDialogManagerIssues) {
     EXPECT_EQ(Events(), std::vector<std::string>{"command " + std::to_string(c.result)});
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, DialogKeyTest,
-                         ::testing::Values(KeyCase{"Enter", win::VK_RETURN, win::IDOK},
-                                           KeyCase{"Escape", win::VK_ESCAPE, win::IDCANCEL},
-                                           KeyCase{"CloseBox", 0, win::IDCANCEL}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DialogKeyTest,
+    ::testing::Values(KeyCase{"Enter", win::VK_RETURN, win::IDOK},
+                      KeyCase{"Escape", win::VK_ESCAPE, win::IDCANCEL},
+                      KeyCase{"CloseBox", 0, win::IDCANCEL},
+                      // Typed on the focused button, it still closes the dialog.
+                      KeyCase{"AltF4", win::VK_F4, win::IDCANCEL, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A dialog opened from a handler of another dialog's loop: the inner loop runs inside the
 // handler, the outer dialog is disabled meanwhile and enabled again before the handler goes on.

@@ -1,5 +1,9 @@
 #include "platform/display/automation.h"
+#include "platform/display/presenter.h"
+#include "platform/user/cursors.h"
 #include "tests/platform/user/user_fixture.h"
+
+#include <string>
 
 namespace platform::user::testing {
 namespace {
@@ -122,6 +126,108 @@ TEST_F(InputTest, CaptionDragSeesInputThatArrivesWhileItRuns) {
     win::GetWindowRect(w, &r);
     EXPECT_EQ(r.left, 140);
     EXPECT_EQ(r.top, 150);
+}
+
+TEST_F(InputTest, AltF4ClosesTheTopLevelWindowNotTheFocusedChild) {
+    win::HWND top = TopLevel(0, 0, 200, 100);
+    win::HWND child = Child(top, 1, 10, 10, 50, 20);
+    win::SetFocus(child);
+    Log().clear();
+    Input(RawInput::Kind::KeyDown, {}, win::VK_MENU);
+    Input(RawInput::Kind::KeyDown, {}, win::VK_F4);
+    Input(RawInput::Kind::KeyUp, {}, win::VK_F4);
+    Input(RawInput::Kind::KeyUp, {}, win::VK_MENU);
+    Pump();
+    EXPECT_TRUE(Seen_(child, win::WM_SYSCOMMAND).empty());
+    ASSERT_EQ(Seen_(top, win::WM_SYSCOMMAND).size(), 1u);
+    EXPECT_EQ(Seen_(top, win::WM_SYSCOMMAND)[0].wParam & 0xFFF0, win::SC_CLOSE);
+    EXPECT_EQ(Seen_(top, win::WM_CLOSE).size(), 1u);
+    EXPECT_FALSE(win::IsWindow(top)); // the recorder's default answer to WM_CLOSE
+}
+
+TEST_F(InputTest, WheelGoesToTheWindowUnderTheMouseAndScrollsAListThreeLinesANotch) {
+    win::HWND top = TopLevel(0, 0, 300, 200);
+    win::HWND button = Child(top, 1, 220, 10, 60, 20);
+    win::HWND list =
+        win::CreateWindowExA(0, "ListBox", "", win::WS_CHILD | win::WS_VISIBLE | win::WS_VSCROLL,
+                             10, 10, 200, 100, top, nullptr, nullptr, nullptr);
+    for (int i = 0; i < 40; ++i) {
+        const std::string line = "line " + std::to_string(i);
+        win::SendMessageA(list, win::LB_ADDSTRING, 0, reinterpret_cast<win::LPARAM>(line.c_str()));
+    }
+    win::SendMessageA(list, win::LB_SETTOPINDEX, 20, 0);
+    win::SetFocus(button); // the focus elsewhere, as on a dialog whose button was last pressed
+    auto wheel = [&](win::POINT at, int delta) {
+        RawInput in;
+        in.kind = RawInput::Kind::Wheel;
+        in.pt = at;
+        in.wheelDelta = delta;
+        PostInput(in);
+        Pump();
+        return win::SendMessageA(list, win::LB_GETTOPINDEX, 0, 0);
+    };
+    EXPECT_EQ(wheel({50, 50}, win::WHEEL_DELTA), 17);      // one notch away: three lines up
+    EXPECT_EQ(wheel({50, 50}, -2 * win::WHEEL_DELTA), 23); // two notches back: six down
+    EXPECT_EQ(wheel({250, 150}, win::WHEEL_DELTA), 23);    // elsewhere: the list stays
+    win::EnableWindow(top, win::FALSE);                    // under a modal dialog: nothing moves
+    EXPECT_EQ(wheel({50, 50}, win::WHEEL_DELTA), 23);
+}
+
+TEST_F(InputTest, TheHostWindowsCloseRequestIsTheSystemCloseOfTheWindowInFront) {
+    win::HWND top = TopLevel(0, 0, 200, 100);
+    win::HWND child = Child(top, 1, 10, 10, 50, 20);
+    win::SetActiveWindow(top);
+    win::SetFocus(child);
+    Log().clear();
+    InputEvent close;
+    close.type = InputEvent::Type::Quit;
+    InjectInput(close);
+    Pump();
+    ASSERT_EQ(Seen_(top, win::WM_SYSCOMMAND).size(), 1u);
+    EXPECT_EQ(Seen_(top, win::WM_SYSCOMMAND)[0].wParam & 0xFFF0, win::SC_CLOSE);
+    EXPECT_FALSE(win::IsWindow(top));
+    win::MSG m;
+    EXPECT_FALSE(win::PeekMessageA(&m, nullptr, win::WM_QUIT, win::WM_QUIT, win::PM_NOREMOVE)); // not a quit
+}
+
+// Tells what the window system asks it to show as the cursor.
+class CursorRecorder final : public Presenter {
+  public:
+    explicit CursorRecorder(std::vector<CursorShape>* shown) : shown_(shown) {}
+    const char* Name() const override { return "cursor recorder"; }
+    void Present(const Screen&, const Region&) override {}
+    void WaitForInput(std::uint32_t ms, std::vector<InputEvent>&) override { CurrentClock().IdleMs(ms); }
+    void ShowCursor(const CursorShape& shape) override { shown_->push_back(shape); }
+
+  private:
+    std::vector<CursorShape>* shown_;
+};
+
+TEST_F(InputTest, TheCursorSetReachesTheScreenAsAStandardShapeOrAnImageWithItsHotSpot) {
+    std::vector<CursorShape> shown;
+    win::SetCursor(nullptr);
+    SetPresenter(std::make_unique<CursorRecorder>(&shown));
+    resources::IconImage hand;
+    hand.width = 2;
+    hand.height = 3;
+    hand.hotX = 1;
+    hand.hotY = 2;
+    hand.argb.assign(6, 0xFF000000u);
+    const win::HCURSOR loaded = NewIconHandle(hand);
+    win::SetCursor(win::LoadCursorA(nullptr, win::IDC_ARROW));
+    win::SetCursor(loaded);
+    win::SetCursor(loaded); // no change, nothing new to show
+    win::SetCursor(win::LoadCursorA(nullptr, win::IDC_HAND));
+    SetPresenter(MakeOffscreenPresenter());
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].standard, 32512);
+    EXPECT_EQ(shown[1].standard, 0);
+    ASSERT_NE(shown[1].image, nullptr);
+    EXPECT_EQ(shown[1].image->hotX, 1);
+    EXPECT_EQ(shown[1].image->hotY, 2);
+    EXPECT_EQ(shown[1].handle, reinterpret_cast<std::uintptr_t>(loaded));
+    EXPECT_EQ(shown[2].standard, 32649);
+    win::DestroyCursor(loaded);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "platform/display/session_end.h"
 #include "tests/platform/user/user_fixture.h"
 
 namespace platform::user::testing {
@@ -71,6 +72,29 @@ TEST_F(MessageQueueTest, KilledTimerAndDestroyedWindowProduceNothing) {
     EXPECT_FALSE(win::PeekMessageA(&m, nullptr, 0, 0, win::PM_REMOVE));
     EXPECT_FALSE(win::IsWindow(w));
     EXPECT_EQ(win::SendMessageA(w, win::WM_USER, 0, 0), 0);
+}
+
+TEST_F(MessageQueueTest, SessionEndIsHeardByEveryLoopOutToTheOutermost) {
+    ResetSessionEnd();
+    bool noted = false;
+    OnSessionEnd([&] { noted = true; });
+    win::HWND w = TopLevel(0, 0, 50, 50);
+    win::ValidateRect(w, nullptr);
+    win::PostMessageA(w, win::WM_USER, 0, 0);
+    NoteDisplayLost("the display :9 went away");
+    win::MSG m;
+    // What was queued first still comes first.
+    ASSERT_TRUE(win::PeekMessageA(&m, nullptr, 0, 0, win::PM_REMOVE));
+    EXPECT_EQ(m.message, win::WM_USER);
+    // A busy task's pump takes the quit request and goes on (stopping its work)...
+    ASSERT_TRUE(win::PeekMessageA(&m, nullptr, 0, 0, win::PM_REMOVE));
+    EXPECT_EQ(m.message, win::WM_QUIT);
+    EXPECT_TRUE(noted);
+    // ...and the loops outside it hear the request too, however many.
+    EXPECT_FALSE(win::GetMessageA(&m, nullptr, 0, 0));
+    EXPECT_FALSE(win::GetMessageA(&m, nullptr, 0, 0));
+    EXPECT_EQ(SessionEndReason(), "the display :9 went away");
+    ResetSessionEnd();
 }
 
 } // namespace

@@ -1,0 +1,388 @@
+#!/usr/bin/env python3
+"""The program as a person meets it on a Linux desktop, each case one run of the real program
+as a process of its own: in an X server of the test's own (Xvfb on a free display, driven with
+xdotool, looked at with ImageMagick's import), or offscreen. A case that needs an X server
+ends with status 77 (skipped, with the reason) where none can start.
+
+    desktop_test.py --bin DIR CASE      (CASE: one of the names in CASES below)
+"""
+import argparse
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+# Where the main window stands on the simulated 1024 x 768 screen (centred), and the middle of
+# its SCAN button, in screen coordinates.
+MAIN_WINDOW = (248, 215)
+SCAN_BUTTON = (358, 295)
+TITLE = "Scrubwell machine"  # the host window's title
+
+
+class Skip(Exception):
+    pass
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failure(what)
+
+
+def wait_until(predicate, seconds, what):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if predicate():
+            return
+        time.sleep(0.05)
+    raise Failure(f"{what} (waited {seconds} s)")
+
+
+class XServer:
+    """Xvfb on a display number it picks itself."""
+
+    def __init__(self):
+        for tool in ("Xvfb", "xdotool", "import", "compare"):
+            if not shutil.which(tool):
+                raise Skip(f"{tool} is not installed (scripts/setup installs it)")
+        read, write = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b""
+        with os.fdopen(read, "rb") as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            self.process.kill()
+            raise Skip("no X server can start here (Xvfb gave no display)")
+        self.display = ":" + number.decode()
+        # Serving: a client gets an answer (a server on the same number a moment ago may not
+        # have let go of it yet).
+        wait_until(lambda: self.run("xdotool", "getmouselocation").returncode == 0, 10,
+                   f"the X server on {self.display} does not answer")
+
+    def run(self, *args):
+        env = dict(os.environ, DISPLAY=self.display)
+        return subprocess.run(args, env=env, capture_output=True, text=True, timeout=30)
+
+    def window(self):
+        found = self.run("xdotool", "search", "--name", TITLE)
+        ids = found.stdout.split()
+        return ids[0] if ids else None
+
+    def kill(self):
+        """The server dies at once, as a crashed one or a dropped connection does."""
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+    def stop(self):
+        """The server ends in order, taking its socket and lock with it."""
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.kill()
+
+
+class Case:
+    def __init__(self, bin_dir, work):
+        self.bin = bin_dir
+        self.work = work
+        self.x = None
+        self.programs = []
+
+    def tool(self, *args):
+        return subprocess.run([os.path.join(self.bin, "scrubwell-machine"), *args], capture_output=True,
+                              text=True, timeout=120)
+
+    def machine(self, files=0):
+        """A fresh machine: one trojan file that a scan meets first (C:\\aaa), `files` clean
+        files after it and one more trojan file last (C:\\zzz)."""
+        folder = os.path.join(self.work, "machine")
+        check(self.tool("new", folder).returncode == 0, "scrubwell-machine new failed")
+        for index, path in ((5, "C:\\aaa\\first.exe"), (9, "C:\\zzz\\last.exe")):
+            sample = os.path.join(self.work, f"sample{index}.exe")
+            subprocess.run([os.path.join(self.bin, "scrubwell-sigtool"), "sample", str(index), sample], check=True,
+                           capture_output=True)
+            check(self.tool("put", folder, path, sample).returncode == 0, "scrubwell-machine put failed")
+        for d in range(files // 1000):
+            sub = os.path.join(folder, "drives", "C", "mmm", f"d{d:02}")
+            os.makedirs(sub)
+            for f in range(1000):
+                with open(os.path.join(sub, f"f{f:04}.txt"), "w") as out:
+                    out.write("clean\n")
+        self.folder = folder
+        return folder
+
+    def first_removed(self):
+        return not os.path.exists(os.path.join(self.folder, "drives", "C", "aaa", "first.exe"))
+
+    def leftovers(self):
+        listed = self.tool("leftovers", self.folder)
+        check(listed.returncode in (0, 1), f"the machine does not load after the run: {listed.stderr}")
+        return [line.split()[1] for line in listed.stdout.splitlines() if line.startswith("file")]
+
+    def start(self, display, script=None):
+        env = dict(os.environ, SCRUBWELL_MACHINE=self.folder)
+        env.pop("SCRUBWELL_SCRIPT", None)
+        if display:
+            env.update(SCRUBWELL_DISPLAY="sdl", DISPLAY=self.x.display, SDL_VIDEODRIVER="x11")
+            env.pop("WAYLAND_DISPLAY", None)
+        else:
+            env["SCRUBWELL_DISPLAY"] = "offscreen"
+        if script is not None:
+            path = os.path.join(self.work, "steps.txt")
+            with open(path, "w") as out:
+                out.write(script)
+            env["SCRUBWELL_SCRIPT"] = path
+        program = subprocess.Popen([os.path.join(self.bin, "scrubwell")], env=env, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, text=True)
+        self.programs.append(program)
+        return program
+
+    def stop_all(self):
+        for program in self.programs:
+            if program.poll() is None:
+                program.kill()
+                program.wait()
+        if self.x:
+            self.x.stop()
+
+    def with_x(self):
+        self.x = XServer()
+
+    def window_up(self):
+        program = self.programs[-1]
+
+        def up():
+            if program.poll() is not None:
+                raise Failure(f"the program ended ({program.returncode}) before its window appeared: "
+                              f"{program.stderr.read()!r}")
+            return self.x.window() is not None
+
+        wait_until(up, 20, "the program's window never appeared")
+        return self.x.window()
+
+    def click_scan(self, window):
+        self.x.run("xdotool", "mousemove", "--window", window, *map(str, SCAN_BUTTON))
+        time.sleep(0.2)
+        self.x.run("xdotool", "click", "1")
+
+    def alt_f4(self, window):
+        self.x.run("xdotool", "windowfocus", "--sync", window)
+        self.x.run("xdotool", "key", "alt+F4")
+
+
+def ends(program, within, status, line):
+    """The program ends within `within` seconds with `status` and, on standard error, exactly
+    `line` (None: nothing)."""
+    started = time.monotonic()
+    try:
+        _, err = program.communicate(timeout=within + 10)
+    except subprocess.TimeoutExpired:
+        program.kill()
+        raise Failure(f"the program did not end ({within} s)")
+    took = time.monotonic() - started
+    print(f"ended after {took:.2f} s with status {program.returncode}: {err.strip()!r}")
+    check(took <= within, f"the program took {took:.2f} s to end, more than {within} s")
+    check(program.returncode == status, f"status {program.returncode}, not {status}")
+    check(err.splitlines() == ([line] if line else []), f"standard error {err!r}, not {line!r}")
+
+
+def cpu_seconds(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def idle_cpu(program, seconds=3.0):
+    time.sleep(1.0)  # start-up done
+    before = cpu_seconds(program.pid)
+    time.sleep(seconds)
+    used = cpu_seconds(program.pid) - before
+    print(f"idle: {used:.2f} s of CPU in {seconds} s")
+    check(used <= 0.05 * seconds, f"the idle program used {used:.2f} s of CPU in {seconds} s")
+
+
+# --- the cases ---------------------------------------------------------------------------------
+
+def offscreen_idle_sigterm(c):
+    # A script that has done its one step leaves the program idle, as a person would.
+    c.machine()
+    p = c.start(False, "screenshot " + os.path.join(c.work, "shot.png") + "\n")
+    idle_cpu(p)
+    p.send_signal(signal.SIGTERM)
+    ends(p, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
+
+
+def scan_cut_short(c, p, stop, line):
+    """`stop` ends the session during the scan `p` runs: the scan stops between two files, the
+    machine loads afterwards with only what the scan had not reached, and a second run cleans
+    that."""
+    wait_until(c.first_removed, 30, "the scan never started")
+    stop()
+    ends(p, 1.0, 3, line)
+    check(c.leftovers() == ["C:\\zzz\\last.exe"], f"left over: {c.leftovers()}")
+    again = c.start(False)
+    again.communicate(timeout=120)
+    check(c.leftovers() == [], f"a second run left {c.leftovers()}")
+
+
+def offscreen_scan_sigterm(c):
+    c.machine(files=30000)
+    p = c.start(False)  # the default steps: SCAN, the list, the answers
+    scan_cut_short(c, p, lambda: p.send_signal(signal.SIGTERM),
+                   "scrubwell: SIGTERM arrived; the scan was stopped and the program ended")
+
+
+def windowed_idle_sigterm(c):
+    c.with_x()
+    c.machine()
+    p = c.start(True)
+    c.window_up()
+    idle_cpu(p)
+    p.send_signal(signal.SIGTERM)
+    ends(p, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
+
+
+def windowed_idle_display_lost(c):
+    c.with_x()
+    c.machine()
+    p = c.start(True)
+    c.window_up()
+    time.sleep(0.5)
+    c.x.kill()
+    ends(p, 1.0, 0, f"scrubwell: the display {c.x.display} went away; the program ended")
+
+
+def windowed_scan_display_lost(c):
+    # A click on SCAN scans; the X server ends during the scan.
+    c.with_x()
+    c.machine(files=30000)
+    p = c.start(True)
+    c.click_scan(c.window_up())
+    scan_cut_short(c, p, c.x.kill,
+                   f"scrubwell: the display {c.x.display} went away; the scan was stopped and the program ended")
+
+
+def closes_like_the_close_box(c, close):
+    """`close` asks the window to close: idle, the program ends; during a scan it asks
+    "Terminate the Scan now?" (the script's step answers the question when it comes), and the
+    scan stops."""
+    c.with_x()
+    c.machine()
+    p = c.start(True)
+    close(c.window_up())
+    ends(p, 2.0, 0, None)
+
+    shutil.rmtree(c.folder)
+    c.machine(files=30000)
+    p = c.start(True, "click SCAN\nanswer YES\nwait-label Scanning terminated\n")
+    window = c.window_up()
+    wait_until(c.first_removed, 30, "the scan never started")
+    close(window)
+    time.sleep(2.0)  # the question comes, the script answers it, the scan stops
+    check(p.poll() is None, "the close request during the scan ended the program instead of asking")
+    check(c.leftovers() == ["C:\\zzz\\last.exe"], f"the scan was not stopped: left over {c.leftovers()}")
+    # Ending without a word means every step ran: the question was there to answer, and the
+    # label said "Scanning terminated".
+    close(window)
+    ends(p, 2.0, 0, None)
+
+
+def windowed_alt_f4(c):
+    closes_like_the_close_box(c, c.alt_f4)
+
+
+def windowed_close_button(c):
+    # The window manager's close button: WM_DELETE_WINDOW to the host window.
+    closes_like_the_close_box(c, lambda window: c.x.run(os.path.join(c.bin, "x_close_request"), window))
+
+
+def windowed_screenshot(c):
+    # The X screen shows what the simulated screen holds: the host window's pixels where the
+    # main window stands are the program's own screenshot of it, pixel for pixel.
+    c.with_x()
+    c.machine()
+    own = os.path.join(c.work, "own.png")
+    p = c.start(True, f"screenshot {own}\n")
+    window = c.window_up()
+    wait_until(lambda: os.path.exists(own), 20, "the program saved no screenshot")
+    time.sleep(0.5)  # the next frame is on the screen
+    seen = os.path.join(c.work, "x.png")
+    c.x.run("import", "-window", window, seen)
+    size = subprocess.run(["identify", "-format", "%wx%h", own], capture_output=True, text=True).stdout
+    crop = os.path.join(c.work, "crop.png")
+    subprocess.run(["convert", seen, "-crop", f"{size}+{MAIN_WINDOW[0]}+{MAIN_WINDOW[1]}", "+repage", crop],
+                   check=True)
+    diff = subprocess.run(["compare", "-metric", "AE", crop, own, "null:"], capture_output=True, text=True)
+    print(f"pixels that differ: {diff.stderr.strip()}")
+    check(diff.stderr.strip() == "0", f"the X screen differs from the program's screenshot: {diff.stderr}")
+    p.send_signal(signal.SIGTERM)
+    ends(p, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
+
+
+def windowed_hand_cursor(c):
+    # The demo machine's help program holds the hand cursor (32 x 32, hot spot 5,7) that the
+    # buttons load; the X server shows it over SCAN and the arrow elsewhere.
+    c.with_x()
+    c.folder = os.path.join(c.work, "demo")
+    check(c.tool("demo", c.folder).returncode == 0, "scrubwell-machine demo failed")
+    p = c.start(True)
+    window = c.window_up()
+
+    def cursor_at(point):
+        c.x.run("xdotool", "mousemove", "--window", window, *map(str, point))
+        time.sleep(0.5)
+        probe = c.x.run(os.path.join(c.bin, "x_cursor_probe"))
+        check(probe.returncode == 0, f"x_cursor_probe: {probe.stderr}")
+        return probe.stdout.split()[:2]
+
+    hand = ["32x32", "5,7"]
+    away = (MAIN_WINDOW[0] + 260, MAIN_WINDOW[1] + 200)  # the text under the buttons
+    check(cursor_at(away) != hand, "the hand shows where no button is")
+    check(cursor_at(SCAN_BUTTON) == hand, f"over SCAN the cursor is {cursor_at(SCAN_BUTTON)}")
+    check(cursor_at(away) != hand, "the hand stays after the mouse left SCAN")
+    check(cursor_at((10, 10)) != hand, "the hand stays over the desktop")
+    p.send_signal(signal.SIGTERM)
+    ends(p, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
+
+
+CASES = {f.__name__: f for f in (offscreen_idle_sigterm, offscreen_scan_sigterm, windowed_idle_sigterm,
+                                  windowed_idle_display_lost, windowed_scan_display_lost, windowed_alt_f4,
+                                  windowed_close_button, windowed_screenshot, windowed_hand_cursor)}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bin", required=True)
+    parser.add_argument("case", choices=sorted(CASES))
+    args = parser.parse_args()
+    with tempfile.TemporaryDirectory(prefix="scrubwell-desktop-") as work:
+        c = Case(args.bin, work)
+        try:
+            CASES[args.case](c)
+        except Skip as why:
+            print(f"SKIPPED: {why}")
+            return SKIP
+        except Failure as why:
+            print(f"FAILED: {why}")
+            return 1
+        finally:
+            c.stop_all()
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
