@@ -2,7 +2,9 @@
 // the machine), files get the lowest free number from 3 on, at most 2048 at a time.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 namespace platform {
 
@@ -13,7 +15,16 @@ struct Descriptor {
     bool canWrite = false;
     bool append = false; // every write goes to the end
     bool text = false;   // CR LF <-> LF, Ctrl-Z ends the file on reading
+    // A descriptor that only reads bytes reads ahead: its position is kept here (the host's
+    // own position is not used), and its first read takes the file's first block at once,
+    // from which the small reads of a header are served.
+    bool readsAhead = false;
+    std::int64_t position = 0;
+    bool aheadLoaded = false;
+    std::vector<char> ahead; // the first block as the first read found it
 };
+
+inline constexpr std::size_t kReadAheadBlock = 4096;
 
 inline constexpr int kMaxDescriptors = 2048;
 

@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/crt/descriptors.h"
 #include "platform/crt/text_mode.h"
@@ -17,6 +19,7 @@
 #include "platform/kernel/file_rules.h"
 #include "platform/kernel/win_errors.h"
 #include "platform/kernel/win_files.h"
+#include "platform/machine/folder_listing.h"
 #include "platform/support/host_file.h"
 
 namespace platform {
@@ -65,6 +68,34 @@ int WriteBytes(Descriptor& d, const char* bytes, std::size_t count) {
     return done ? static_cast<int>(done) : -1;
 }
 
+// Reads at the descriptor's own position: from the first block when the bytes are there,
+// the rest (or all) from the host, as one read of the host would give them.
+int ReadAhead(Descriptor& d, char* out, unsigned count) {
+    if (!d.aheadLoaded) {
+        d.ahead.resize(kReadAheadBlock);
+        const ssize_t n = ::pread(d.host, d.ahead.data(), d.ahead.size(), 0);
+        d.ahead.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+        d.aheadLoaded = n >= 0;
+    }
+    std::size_t served = 0;
+    if (d.position < static_cast<std::int64_t>(d.ahead.size())) {
+        const auto from = static_cast<std::size_t>(d.position);
+        served = std::min<std::size_t>(count, d.ahead.size() - from);
+        std::memcpy(out, d.ahead.data() + from, served);
+        // Served whole from the block: the host is not asked.
+        if (served == count) {
+            d.position += static_cast<std::int64_t>(served);
+            return static_cast<int>(served);
+        }
+    }
+    const ssize_t n = ::pread(d.host, out + served, count - served,
+                              d.position + static_cast<std::int64_t>(served));
+    if (n < 0 && served == 0) return IoFail(win::ERROR_READ_FAULT);
+    const std::size_t total = served + static_cast<std::size_t>(std::max<ssize_t>(n, 0));
+    d.position += static_cast<std::int64_t>(total);
+    return static_cast<int>(total);
+}
+
 struct OpenMode {
     bool read = false;
     bool write = false;
@@ -99,12 +130,17 @@ int _open(const char* path, int oflag, int pmode) {
     if (!r.ok()) return IoFail(r.error);
     const bool create = oflag & _O_CREAT;
     const bool truncate = oflag & _O_TRUNC;
-    int hostFlags = O_CLOEXEC | (mode->read && mode->write ? O_RDWR : mode->write ? O_WRONLY : O_RDONLY);
+    int hostFlags = O_CLOEXEC | O_NOFOLLOW |
+                    (mode->read && mode->write ? O_RDWR
+                     : mode->write             ? O_WRONLY
+                                               : O_RDONLY);
     if (NamesExisting(r)) {
         if (create && (oflag & _O_EXCL)) return IoFail(ERROR_FILE_EXISTS);
         if (const DWORD refusal = OpenRefusal(*machine, r, mode->write || truncate)) return IoFail(refusal);
         // Emptying needs a writable host descriptor even when the program only reads.
-        if (truncate) hostFlags = mode->write ? (hostFlags | O_TRUNC) : (O_CLOEXEC | O_RDWR | O_TRUNC);
+        if (truncate)
+            hostFlags =
+                mode->write ? (hostFlags | O_TRUNC) : (O_CLOEXEC | O_NOFOLLOW | O_RDWR | O_TRUNC);
     } else if (r.exists) {
         return IoFail(NotFoundError(r));
     } else if (!create) {
@@ -117,7 +153,15 @@ int _open(const char* path, int oflag, int pmode) {
     const int host = ::open(r.host.c_str(), hostFlags, 0644);
     if (host < 0) return IoFail(errno == ENOSPC ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED);
     const bool created = hostFlags & O_CREAT;
-    Descriptor d{host, r.host, mode->read, mode->write, (oflag & _O_APPEND) != 0, mode->text};
+    if (created) NoteFolderChange();
+    Descriptor d;
+    d.host = host;
+    d.hostPath = r.host;
+    d.canRead = mode->read;
+    d.canWrite = mode->write;
+    d.append = (oflag & _O_APPEND) != 0;
+    d.text = mode->text;
+    d.readsAhead = mode->read && !mode->write && !mode->text;
     const int fd = AddDescriptor(std::move(d));
     if (fd < 0) {
         ::close(host);
@@ -141,6 +185,7 @@ int _read(int fd, void* buffer, unsigned int count) {
     if (count == 0) return 0;
     char* out = static_cast<char*>(buffer);
     if (d->text) return ReadText(*d, out, count);
+    if (d->readsAhead) return ReadAhead(*d, out, count);
     const ssize_t n = ::read(d->host, out, count);
     return n < 0 ? IoFail(ERROR_READ_FAULT) : static_cast<int>(n);
 }
@@ -163,16 +208,27 @@ long _lseek(int fd, long offset, int origin) {
     std::int64_t base = 0;
     struct stat st {};
     switch (origin) {
-    case SEEK_SET: base = 0; break;
-    case SEEK_CUR: base = ::lseek(d->host, 0, SEEK_CUR); break;
-    case SEEK_END: base = ::fstat(d->host, &st) == 0 ? st.st_size : -1; break;
-    default: return IoFail(ERROR_INVALID_PARAMETER);
+    case SEEK_SET:
+        base = 0;
+        break;
+    case SEEK_CUR:
+        base = d->readsAhead ? d->position : ::lseek(d->host, 0, SEEK_CUR);
+        break;
+    case SEEK_END:
+        base = ::fstat(d->host, &st) == 0 ? st.st_size : -1;
+        break;
+    default:
+        return IoFail(ERROR_INVALID_PARAMETER);
     }
     if (base < 0) return IoFail(ERROR_INVALID_PARAMETER);
     // A position before the start, or one a 32-bit long cannot hold, is refused and the
     // position stays where it was.
     const std::int64_t target = base + offset32;
     if (target < 0 || target > INT32_MAX) return IoFail(ERROR_INVALID_PARAMETER);
+    if (d->readsAhead) {
+        d->position = target;
+        return static_cast<long>(target);
+    }
     if (::lseek(d->host, target, SEEK_SET) < 0) return IoFail(ERROR_INVALID_PARAMETER);
     return static_cast<long>(target);
 }

@@ -1,11 +1,12 @@
 // Attributes, deletion and new folders.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/kernel/call_support.h"
 #include "platform/kernel/file_rules.h"
 #include "platform/kernel/win_errors.h"
 #include "platform/kernel/win_files.h"
+#include "platform/machine/folder_listing.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace win {
 
@@ -39,6 +40,7 @@ BOOL DeleteFileA(LPCSTR lpFileName) {
     if (!NamesExisting(r)) return FailCall(NotFoundError(r));
     if (const DWORD refusal = DeleteRefusal(*machine, r)) return FailCall(refusal);
     if (::unlink(r.host.c_str()) != 0) return FailCall(ERROR_ACCESS_DENIED);
+    NoteFolderChange();
     // The file is gone whatever happens to the bookkeeping: a stale entry only names nothing.
     (void)machine->ForgetAttributes(r);
     return TRUE;
@@ -53,6 +55,7 @@ BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES) {
     if (r.exists) return FailCall(ERROR_ALREADY_EXISTS);
     if (!r.parentExists) return FailCall(ERROR_PATH_NOT_FOUND);
     if (::mkdir(r.host.c_str(), 0755) != 0) return FailCall(ERROR_ACCESS_DENIED);
+    NoteFolderChange();
     return TRUE;
 }
 

@@ -1,27 +1,30 @@
-// FindFirstFileA, FindNextFileA, FindClose: a search takes its entries from the folder at
-// FindFirstFileA, in listing order, and hands them out one by one.
+// FindFirstFileA, FindNextFileA, FindClose: a search takes its entries from the folder's
+// listing at FindFirstFileA, in listing order, and hands them out one by one; each entry is
+// asked about when it is handed out, so no call waits for a whole large folder.
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/kernel/call_support.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/wildcard.h"
 #include "platform/kernel/win_errors.h"
 #include "platform/kernel/win_files.h"
+#include "platform/machine/folder_listing.h"
 #include "platform/machine/host_folder.h"
 #include "platform/machine/short_names.h"
 #include "platform/machine/win_path.h"
 
-#include <cstring>
-#include <dirent.h>
-#include <filesystem>
-#include <vector>
-
 namespace platform {
 namespace {
 
-struct FindSearch final : KernelObject {
-    std::vector<win::WIN32_FIND_DATAA> entries;
-    std::size_t next = 0;
-    bool ClosedByCloseHandle() const override { return false; }
-};
+std::string ChildWinPath(const std::string& folderWin, bool folderIsRoot, std::string_view name) {
+    std::string path = folderWin;
+    if (!folderIsRoot) path += '\\';
+    path += name;
+    return path;
+}
 
 // 100-nanosecond intervals since 1601 from nanoseconds since 1970.
 win::FILETIME ToFileTime(std::int64_t unixNs) {
@@ -36,26 +39,50 @@ void CopyName(char* target, std::size_t size, std::string_view name) {
     target[n] = '\0';
 }
 
-win::WIN32_FIND_DATAA MakeEntry(const HostEntry& host, std::string_view name,
-                                std::string_view shortName, win::DWORD attributes) {
+win::WIN32_FIND_DATAA MakeEntry(const HostEntry& host, std::string_view name, std::string_view shortName,
+                                win::DWORD attributes) {
     win::WIN32_FIND_DATAA data{};
     data.dwFileAttributes = attributes;
-    data.ftCreationTime = data.ftLastAccessTime = data.ftLastWriteTime =
-        ToFileTime(host.modifiedNs);
+    data.ftCreationTime = data.ftLastAccessTime = data.ftLastWriteTime = ToFileTime(host.modifiedNs);
     data.nFileSizeHigh = static_cast<win::DWORD>(host.size >> 32);
     data.nFileSizeLow = static_cast<win::DWORD>(host.size);
     CopyName(data.cFileName, sizeof data.cFileName, name);
-    if (shortName != name)
-        CopyName(data.cAlternateFileName, sizeof data.cAlternateFileName, shortName);
+    if (shortName != name) CopyName(data.cAlternateFileName, sizeof data.cAlternateFileName, shortName);
     return data;
 }
 
-std::string ChildWinPath(const ResolvedPath& folder, std::string_view name) {
-    std::string path = folder.win;
-    if (!folder.isRoot) path += '\\';
-    path += name;
-    return path;
-}
+// Entries handed out first ("." and "..", or the one entry a pattern without wildcards
+// names), then those of the folder's listing that match the pattern.
+struct FindSearch final : KernelObject {
+    std::vector<win::WIN32_FIND_DATAA> first;
+    std::size_t nextFirst = 0;
+    std::shared_ptr<FolderListing> listing;
+    std::size_t nextListed = 0;
+    std::string pattern;
+    std::string folderWin;
+    bool folderIsRoot = false;
+    bool ClosedByCloseHandle() const override { return false; }
+
+    bool Next(const Machine& machine, win::WIN32_FIND_DATAA& out) {
+        if (nextFirst < first.size()) {
+            out = first[nextFirst++];
+            return true;
+        }
+        while (listing && nextListed < listing->size()) {
+            const std::size_t i = nextListed++;
+            const std::string& name = listing->name(i);
+            if (!MatchesWildcard(pattern, name)) continue;
+            const HostEntry* e = listing->Entry(i);
+            if (!e) continue;
+            const win::DWORD attributes =
+                machine.AttributesOf(ChildWinPath(folderWin, folderIsRoot, name), e->isDirectory);
+            out = MakeEntry(*e, name, IsValidShortName(name) ? name : listing->ShortName(i),
+                            attributes);
+            return true;
+        }
+        return false;
+    }
+};
 
 // "." and ".." of a folder that is not a drive root: the folder itself and its parent.
 void AddDotEntries(const Machine& machine, const ResolvedPath& folder, std::string_view pattern,
@@ -71,25 +98,8 @@ void AddDotEntries(const Machine& machine, const ResolvedPath& folder, std::stri
     }
 }
 
-void AddListing(const Machine& machine, const ResolvedPath& folder, std::string_view pattern,
-                std::vector<win::WIN32_FIND_DATAA>& out) {
-    const std::vector<HostEntry> listing = ListHostFolder(folder.host);
-    std::vector<std::string> names;
-    names.reserve(listing.size());
-    for (const HostEntry& e : listing)
-        names.push_back(e.name);
-    const std::vector<std::string> shortNames = AssignShortNames(names);
-    for (std::size_t i = 0; i < listing.size(); ++i) {
-        const HostEntry& e = listing[i];
-        if (!MatchesWildcard(pattern, e.name)) continue;
-        const win::DWORD attributes =
-            machine.AttributesOf(ChildWinPath(folder, e.name), e.isDirectory);
-        out.push_back(MakeEntry(e, e.name, shortNames[i], attributes));
-    }
-}
-
-// A pattern without wildcards names one entry: resolved directly, without reading the
-// whole folder unless the entry needs a short name.
+// A pattern without wildcards names one entry: resolved directly; the listing is read
+// only when the entry needs a short name.
 void AddSingle(const Machine& machine, const ResolvedPath& folder, std::string_view fullPath,
                std::vector<win::WIN32_FIND_DATAA>& out) {
     const ResolvedPath entry = machine.Resolve(fullPath);
@@ -97,22 +107,10 @@ void AddSingle(const Machine& machine, const ResolvedPath& folder, std::string_v
     const std::string name = entry.win.substr(entry.win.rfind('\\') + 1);
     std::string shortName = name;
     if (!IsValidShortName(name)) {
-        const std::vector<std::string> names = ListHostNames(folder.host);
-        const std::vector<std::string> shortNames = AssignShortNames(names);
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (names[i] == name) shortName = shortNames[i];
-        }
+        const auto listing = ListingOf(folder.drive->hostFolder, folder.place);
+        if (const auto i = listing->Find(name)) shortName = listing->ShortName(*i);
     }
     out.push_back(MakeEntry(StatHost(entry.host), name, shortName, machine.AttributesOf(entry)));
-}
-
-// A folder the host refuses to list is not an empty folder: the search is denied, as Windows
-// denies it, instead of finding only "." and "..".
-bool HostFolderOpens(const std::filesystem::path& folder) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return false;
-    ::closedir(dir);
-    return true;
 }
 
 win::HANDLE FailSearch(win::DWORD error) {
@@ -132,10 +130,8 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
     if (!lpFindFileData) return FailSearch(ERROR_INVALID_PARAMETER);
     const std::string_view text = PathArg(lpFileName);
     const std::size_t cut = text.find_last_of("\\/");
-    const std::string_view folderText =
-        cut == std::string_view::npos ? text : text.substr(0, cut + 1);
-    const std::string_view pattern =
-        cut == std::string_view::npos ? std::string_view() : text.substr(cut + 1);
+    const std::string_view folderText = cut == std::string_view::npos ? text : text.substr(0, cut + 1);
+    const std::string_view pattern = cut == std::string_view::npos ? std::string_view() : text.substr(cut + 1);
 
     const ResolvedPath folder = machine->Resolve(folderText);
     if (!folder.ok()) return FailSearch(folder.error);
@@ -148,29 +144,30 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
 
     auto search = std::make_unique<FindSearch>();
     if (HasWildcard(pattern) || pattern == "." || pattern == "..") {
-        if (!HostFolderOpens(folder.host)) return FailSearch(ERROR_ACCESS_DENIED);
-        AddDotEntries(*machine, folder, pattern, search->entries);
-        AddListing(*machine, folder, pattern, search->entries);
+        AddDotEntries(*machine, folder, pattern, search->first);
+        search->listing = ListingOf(folder.drive->hostFolder, folder.place);
+        if (!search->listing->readable()) return FailSearch(ERROR_ACCESS_DENIED);
+        search->pattern = pattern;
+        search->folderWin = folder.win;
+        search->folderIsRoot = folder.isRoot;
     } else {
-        AddSingle(*machine, folder, text, search->entries);
+        AddSingle(*machine, folder, text, search->first);
     }
-    if (search->entries.empty()) return FailSearch(ERROR_FILE_NOT_FOUND);
-    *lpFindFileData = search->entries[0];
-    search->next = 1;
+    if (!search->Next(*machine, *lpFindFileData)) return FailSearch(ERROR_FILE_NOT_FOUND);
     return AddHandle(std::move(search));
 }
 
 BOOL FindNextFileA(HANDLE hFindFile, LPWIN32_FIND_DATAA lpFindFileData) {
     auto* search = platform::HandleAs<platform::FindSearch>(hFindFile);
     if (!search || !lpFindFileData) return platform::FailCall(ERROR_INVALID_HANDLE);
-    if (search->next >= search->entries.size()) return platform::FailCall(ERROR_NO_MORE_FILES);
-    *lpFindFileData = search->entries[search->next++];
+    platform::Machine* machine = platform::CallMachine();
+    if (!machine) return FALSE;
+    if (!search->Next(*machine, *lpFindFileData)) return platform::FailCall(ERROR_NO_MORE_FILES);
     return TRUE;
 }
 
 BOOL FindClose(HANDLE hFindFile) {
-    if (!platform::HandleAs<platform::FindSearch>(hFindFile))
-        return platform::FailCall(ERROR_INVALID_HANDLE);
+    if (!platform::HandleAs<platform::FindSearch>(hFindFile)) return platform::FailCall(ERROR_INVALID_HANDLE);
     platform::RemoveHandle(hFindFile);
     return TRUE;
 }

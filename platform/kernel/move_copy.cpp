@@ -1,16 +1,16 @@
 // MoveFileA and CopyFileA.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "platform/kernel/call_support.h"
 #include "platform/kernel/file_rules.h"
 #include "platform/kernel/win_errors.h"
 #include "platform/kernel/win_files.h"
+#include "platform/machine/folder_listing.h"
 #include "platform/machine/win_path.h"
 #include "platform/support/host_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -32,9 +32,9 @@ class HostFd {
 // The bytes and the time of last writing; a failed copy leaves no half file behind, as
 // CopyFileA does. 0 or the error.
 win::DWORD CopyHostFile(const std::filesystem::path& from, const std::filesystem::path& to) {
-    HostFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    HostFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (in.get() < 0) return win::ERROR_ACCESS_DENIED;
-    HostFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    HostFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
     if (out.get() < 0) return win::ERROR_ACCESS_DENIED;
     char buffer[65536];
     win::DWORD error = 0;
@@ -101,6 +101,7 @@ BOOL MoveFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName) {
         if (const DWORD error = CopyHostFile(from.host, target)) return FailCall(error);
         ::unlink(from.host.c_str());
     }
+    NoteFolderChange();
     (void)machine->MoveAttributes(from, machine->Resolve(PathArg(lpNewFileName)));
     return TRUE;
 }
@@ -122,6 +123,7 @@ BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExis
     } else if (!to.parentExists) {
         return FailCall(ERROR_PATH_NOT_FOUND);
     }
+    NoteFolderChange();
     if (const DWORD error = CopyHostFile(from.host, to.host)) return FailCall(error);
     // The copy takes the original's attributes.
     const ResolvedPath copy = machine->Resolve(PathArg(lpNewFileName));

@@ -1,11 +1,12 @@
 // The file operations of a start: the pending operations, wininit.ini, and the deletions
 // and moves they ask for.
-#include <filesystem>
-
 #include "platform/machine/boot_steps.h"
+#include "platform/machine/folder_listing.h"
 #include "platform/machine/pending_operations.h"
 #include "platform/support/host_file.h"
 #include "platform/support/text.h"
+
+#include <filesystem>
 
 namespace platform::boot {
 namespace {
@@ -56,6 +57,7 @@ Result<void> DeleteEntry(Machine& machine, std::string_view winPath) {
     if (!r.exists || r.isRoot) return Fail("not found");
     std::error_code ec;
     std::filesystem::remove(r.host, ec); // a folder goes only when it is empty
+    NoteFolderChange();
     if (ec) return Fail(ec.message());
     return machine.ForgetAttributes(r);
 }
@@ -71,6 +73,7 @@ Result<void> MoveEntry(Machine& machine, std::string_view from, std::string_view
     }
     std::error_code ec;
     std::filesystem::rename(source.host, target.host, ec);
+    NoteFolderChange();
     if (ec) return Fail(ec.message());
     return machine.MoveAttributes(source, machine.Resolve(to));
 }

@@ -33,15 +33,6 @@ Result<RegKey*> EnsureKey(RegistryTree& tree, std::string_view keyPath) {
     return rest.empty() ? *root : &(*root)->EnsurePath(rest);
 }
 
-Result<void> MakeHostFolder(const std::vector<Drive>& drives, const std::string& winPath) {
-    const ResolvedPath r = ResolvePath(drives, winPath);
-    if (!r.ok()) return Fail(winPath + ": not a full path on a drive of the machine");
-    std::error_code ec;
-    std::filesystem::create_directories(r.host, ec);
-    if (ec) return Fail(winPath + ": cannot make the folder (" + ec.message() + ")");
-    return {};
-}
-
 Result<std::filesystem::path> MakeTemporaryFolder() {
     std::error_code ec;
     std::filesystem::path base = std::filesystem::temp_directory_path(ec);
@@ -279,7 +270,7 @@ Result<void> MachineBuilder::WriteWith(const std::filesystem::path& folder, Dura
     }
     SW_TRY(ValidateConfig(config));
     for (const std::string& dir : StandardFolders(config.profile)) {
-        SW_TRY(MakeHostFolder(config.drives, dir));
+        SW_TRY(MakeDriveFolders(config.drives, dir));
     }
     SW_TRY(WriteFileAtomically(root / kMachineFile, WriteMachineJson(config, root), durability));
     RegistryTree tree;

@@ -1,12 +1,13 @@
 // What the machine keeps about files beyond the host's own: attributes other than the
 // default and locks held by processes.
-#include <algorithm>
-
 #include "platform/kernel/win_files.h"
 #include "platform/machine/attribute_names.h"
+#include "platform/machine/folder_listing.h"
 #include "platform/machine/machine_state.h"
 #include "platform/machine/win_path.h"
 #include "platform/support/host_file.h"
+
+#include <algorithm>
 
 namespace platform {
 
@@ -63,10 +64,28 @@ Result<void> Machine::MoveAttributes(const ResolvedPath& from, const ResolvedPat
     });
 }
 
-std::optional<LockKind> Machine::LockOn(const ResolvedPath& path) const {
-    std::optional<LockKind> strongest;
+void Machine::KnowLockedFiles() const {
+    if (state_->lockedFilesKnown) return;
+    state_->lockedFiles.clear();
     for (const FileLock& lock : locks()) {
-        if (!EqualsNoCase(lock.path, path.win)) continue;
+        const ResolvedPath r = Resolve(lock.path);
+        state_->lockedFiles.push_back(
+            {r.exists ? r.id : FileId{}, r.exists ? r.host : std::filesystem::path{}});
+    }
+    state_->lockedFilesKnown = true;
+}
+
+// A lock lies on a file, not on one of its names: another name of the same file (a link,
+// a folder reached through one) is held too.
+std::optional<LockKind> Machine::LockOn(const ResolvedPath& path) const {
+    KnowLockedFiles();
+    const auto& files = state_->lockedFiles;
+    std::optional<LockKind> strongest;
+    for (std::size_t i = 0; i < locks().size(); ++i) {
+        const FileLock& lock = locks()[i];
+        const bool same =
+            EqualsNoCase(lock.path, path.win) || (path.id.known() && files[i].id == path.id);
+        if (!same) continue;
         if (lock.kind == LockKind::Exclusive) return LockKind::Exclusive;
         strongest = LockKind::Read;
     }
@@ -74,8 +93,12 @@ std::optional<LockKind> Machine::LockOn(const ResolvedPath& path) const {
 }
 
 bool Machine::AnyLockBelow(const ResolvedPath& folder) const {
-    for (const FileLock& lock : locks()) {
-        if (IsAtOrBelow(lock.path, folder.win)) return true;
+    KnowLockedFiles();
+    const auto& files = state_->lockedFiles;
+    const std::string hostFolder = folder.host.string() + "/";
+    for (std::size_t i = 0; i < locks().size(); ++i) {
+        if (IsAtOrBelow(locks()[i].path, folder.win)) return true;
+        if (!files[i].host.empty() && files[i].host.string().starts_with(hostFolder)) return true;
     }
     return false;
 }
@@ -93,13 +116,7 @@ Result<void> Machine::RemoveLocksOf(win::DWORD process) {
 }
 
 Result<void> Machine::MakeFolders(std::string_view winPath) {
-    const ResolvedPath r = Resolve(winPath);
-    if (!r.ok()) return Fail(std::string(winPath) + ": not a full path on a drive of the machine");
-    if (r.exists && !r.isDirectory) return Fail(std::string(winPath) + ": is a file");
-    std::error_code ec;
-    std::filesystem::create_directories(r.host, ec);
-    if (ec) return Fail(std::string(winPath) + ": cannot make the folder (" + ec.message() + ")");
-    return {};
+    return MakeDriveFolders(drives(), winPath);
 }
 
 Result<void> Machine::PutFile(std::string_view winPath, std::string_view bytes) {
@@ -109,6 +126,7 @@ Result<void> Machine::PutFile(std::string_view winPath, std::string_view bytes) 
     const std::string folder = r.win.substr(0, r.win.rfind('\\') + 1);
     SW_TRY(MakeFolders(folder));
     // The folders exist now: resolve again for the names they have on disk.
+    NoteFolderChange();
     return WriteFileAtomically(Resolve(winPath).host, bytes, state_->durability);
 }
 

@@ -110,6 +110,7 @@ Result<void> Machine::Update(const std::function<void(MachineConfig&)>& edit) {
         Kept(WriteFileAtomically(state_->folder / kMachineFile,
                                  WriteMachineJson(changed, state_->folder), state_->durability)));
     state_->config = std::move(changed);
+    state_->lockedFilesKnown = false;
     return {};
 }
 

@@ -106,6 +106,7 @@ class Machine {
     Machine();
     // Notes the first failed write of the machine's own files in run().unsavedWrite.
     Result<void> Kept(Result<void> written);
+    void KnowLockedFiles() const; // the files the locks lie on, once per change of the settings
     struct State;
     std::unique_ptr<State> state_;
 };

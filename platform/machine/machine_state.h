@@ -1,11 +1,12 @@
 // The inside of a Machine, shared by the files that implement it.
 #pragma once
 
-#include <filesystem>
-#include <string>
-
 #include "platform/machine/machine.h"
 #include "platform/machine/program_run.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -15,6 +16,14 @@ struct Machine::State {
     RegistryTree registry;
     Durability durability = Durability::Flushed;
     ProgramRun run;
+    // The files the locks lie on, by identity and host path (in the order of config.locks),
+    // found again after every change of the settings.
+    struct LockedFile {
+        FileId id;
+        std::filesystem::path host;
+    };
+    mutable std::vector<LockedFile> lockedFiles;
+    mutable bool lockedFilesKnown = false;
 };
 
 } // namespace platform

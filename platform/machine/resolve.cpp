@@ -1,7 +1,14 @@
 #include "platform/machine/resolve.h"
 
-#include <optional>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <unordered_map>
+
+#include "platform/machine/folder_listing.h"
 #include "platform/machine/host_folder.h"
 #include "platform/machine/short_names.h"
 #include "platform/machine/win_path.h"
@@ -10,17 +17,72 @@
 namespace platform {
 namespace {
 
-// The name on disk of `wanted` in `folder` when it is not there as written: the first name
+// The name on disk of `wanted` in a folder when it is not there as written: the first name
 // equal without regard to case in listing order, else the entry whose short name it is.
-std::optional<std::string> FindInFolder(const std::filesystem::path& folder, const std::string& wanted) {
-    const std::vector<std::string> names = ListHostNames(folder);
-    for (const std::string& name : names) {
-        if (EqualsNoCase(name, wanted)) return name;
+std::optional<std::string> FindInFolder(const std::filesystem::path& root, const InsidePath& folder,
+                                        const std::string& wanted) {
+    const auto listing = ListingOf(root, folder);
+    for (std::size_t i = 0; i < listing->size(); ++i) {
+        if (EqualsNoCase(listing->name(i), wanted)) return listing->name(i);
     }
     if (wanted.find('~') != std::string::npos) {
-        if (const auto index = FindByShortName(names, wanted)) return names[*index];
+        if (const auto i = listing->FindShort(wanted)) return listing->name(*i);
     }
     return std::nullopt;
+}
+
+// Folders resolved before, by their Windows path as it was written: where they are and
+// their names on disk. One query of the host tells whether a kept folder is still the one
+// that was found (the same file at the same host path); else it is resolved anew.
+struct KnownFolder {
+    InsidePath place;
+    std::vector<std::string> names;
+    HostEntry entry;
+    std::uint64_t changes = 0; // FolderChanges() when it was found
+};
+
+constexpr std::size_t kKnownFolders = 4096;
+
+std::unordered_map<std::string, KnownFolder>& KnownFolders() {
+    static std::unordered_map<std::string, KnownFolder> known;
+    return known;
+}
+
+std::string FolderKey(const std::filesystem::path& root, const std::vector<std::string>& parts,
+                      std::size_t count) {
+    std::string key = root.string();
+    for (std::size_t i = 0; i < count; ++i) {
+        key += '\0';
+        key += parts[i];
+    }
+    return key;
+}
+
+const KnownFolder* StillKnown(const std::filesystem::path& root, const std::string& key) {
+    auto& known = KnownFolders();
+    const auto it = known.find(key);
+    if (it == known.end()) return nullptr;
+    if (it->second.changes != FolderChanges()) {
+        known.clear();
+        return nullptr;
+    }
+    const HostEntry now =
+        it->second.place.empty() ? HostEntry{} : StatHost(HostPathOf(root, it->second.place));
+    if (now.isDirectory && now.id == it->second.entry.id) {
+        it->second.entry = now; // with its time as it is now
+        return &it->second;
+    }
+    known.erase(it);
+    return nullptr;
+}
+
+void Remember(const std::string& key, const InsidePath& place,
+              const std::vector<std::string>& names, std::size_t count, const HostEntry& entry) {
+    auto& known = KnownFolders();
+    if (known.size() >= kKnownFolders) known.clear();
+    known[key] = {place,
+                  std::vector<std::string>(names.begin(), names.begin() + static_cast<long>(count)),
+                  entry, FolderChanges()};
 }
 
 } // namespace
@@ -47,50 +109,83 @@ ResolvedPath ResolvePath(const std::vector<Drive>& drives, std::string_view winP
         r.error = win::ERROR_PATH_NOT_FOUND;
         return r;
     }
-    const HostEntry root = r.drive->hostFolder.empty() ? HostEntry{} : StatHost(r.drive->hostFolder);
-    if (!root.isDirectory) {
-        r.error = win::ERROR_NOT_READY; // no medium in the drive, or its folder went away
-        return r;
-    }
-
-    // As written: one query of the host, the usual case for names that came from a listing.
-    std::filesystem::path host = r.drive->hostFolder;
-    for (const std::string& part : p.parts) host /= part;
-    if (const HostEntry whole = StatHost(host); whole.exists) {
-        r.host = std::move(host);
-        r.win = FormatWinPath(p);
-        r.exists = true;
-        r.isDirectory = whole.isDirectory;
-        r.parentExists = true;
-        return r;
-    }
-
+    const std::filesystem::path& root = r.drive->hostFolder;
     std::vector<std::string> names = p.parts;
-    std::filesystem::path current = r.drive->hostFolder;
+    InsidePath place;
+    HostEntry current;
     std::size_t found = 0;
-    bool currentIsFolder = true;
-    while (found < names.size() && currentIsFolder) {
-        std::filesystem::path next = current / names[found];
-        HostEntry entry = StatHost(next);
-        if (!entry.exists) {
-            const auto onDisk = FindInFolder(current, names[found]);
-            if (!onDisk) break;
-            names[found] = *onDisk;
-            next = current / *onDisk;
-            entry = StatHost(next);
-            if (!entry.exists) break;
+    // The folder that holds the last component, when it was resolved before (the drive
+    // root itself is asked about every time: a drive's medium may go).
+    const std::string parentKey =
+        names.size() > 1 ? FolderKey(root, names, names.size() - 1) : std::string();
+    if (const KnownFolder* parent = parentKey.empty() ? nullptr : StillKnown(root, parentKey)) {
+        place = parent->place;
+        current = parent->entry;
+        std::copy(parent->names.begin(), parent->names.end(), names.begin());
+        found = names.size() - 1;
+    } else {
+        current = root.empty() ? HostEntry{} : StatHost(root);
+        if (!current.isDirectory) {
+            r.error = win::ERROR_NOT_READY; // no medium in the drive, or its folder went away
+            return r;
         }
-        current = std::move(next);
-        currentIsFolder = entry.isDirectory;
+    }
+    // The last component from the folder's kept listing, when it is current: a walk opens
+    // the files of the folder it just listed.
+    if (found + 1 == names.size() && current.isDirectory) {
+        if (const auto listing = KeptListingOf(HostPathOf(root, place), current)) {
+            if (const HostEntry* e = listing->PlainEntry(names[found])) {
+                place.push_back(names[found]);
+                current = *e;
+                ++found;
+            }
+        }
+    }
+    while (found < names.size() && current.isDirectory) {
+        auto entry = LookUpInside(root, place, names[found]);
+        if (!entry) {
+            const auto onDisk = FindInFolder(root, place, names[found]);
+            if (!onDisk) break;
+            entry = LookUpInside(root, place, *onDisk);
+            if (!entry) break;
+            names[found] = *onDisk;
+        }
+        place = std::move(entry->place);
+        current = std::move(entry->entry);
         ++found;
+        if (found + 1 == names.size() && current.isDirectory && !place.empty()) {
+            Remember(parentKey, place, names, found, current);
+        }
     }
     r.exists = found == names.size();
-    r.isDirectory = r.exists && currentIsFolder;
-    r.parentExists = r.exists || (found + 1 == names.size() && currentIsFolder);
-    for (std::size_t i = found; i < names.size(); ++i) current /= names[i];
-    r.host = std::move(current);
+    r.isDirectory = r.exists && current.isDirectory;
+    r.parentExists = r.exists || (found + 1 == names.size() && current.isDirectory);
+    if (r.exists) r.id = current.id;
+    for (std::size_t i = found; i < names.size(); ++i)
+        place.push_back(names[i]);
+    r.host = HostPathOf(root, place);
+    r.place = std::move(place);
     r.win = FormatWinPath(p.drive, names, names.size());
     return r;
+}
+
+Result<void> MakeDriveFolders(const std::vector<Drive>& drives, std::string_view winPath) {
+    const ResolvedPath whole = ResolvePath(drives, winPath);
+    if (!whole.ok())
+        return Fail(std::string(winPath) + ": not a full path on a drive of the machine");
+    if (whole.exists && !whole.isDirectory) return Fail(std::string(winPath) + ": is a file");
+    const WinPath p = ParseWinPath(winPath).path;
+    for (std::size_t count = 1; count <= p.parts.size(); ++count) {
+        const ResolvedPath r = ResolvePath(drives, FormatWinPath(p.drive, p.parts, count));
+        if (r.isDirectory) continue;
+        if (r.exists) return Fail(r.win + ": is a file");
+        NoteFolderChange();
+        if (::mkdir(r.host.c_str(), 0755) != 0) {
+            return Fail(std::string(winPath) + ": cannot make the folder (" + std::strerror(errno) +
+                        ")");
+        }
+    }
+    return {};
 }
 
 } // namespace platform

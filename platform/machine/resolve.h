@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/machine/host_folder.h"
 #include "platform/machine/machine_config.h"
+#include "platform/support/result.h"
 #include "platform/win_types.h"
 
 namespace platform {
@@ -18,7 +20,11 @@ struct ResolvedPath {
     // (ERROR_PATH_NOT_FOUND, ERROR_INVALID_NAME, ERROR_FILENAME_EXCED_RANGE, ERROR_NOT_READY).
     win::DWORD error = 0;
     const Drive* drive = nullptr;
+    // Inside the drive's folder: a link on the way is replaced by the place it leads to, so
+    // two Windows names of one file have one host path.
     std::filesystem::path host;
+    InsidePath place; // `host` below the drive's folder
+    FileId id;        // of the entry, when it exists
     // "C:\dir\name": the components that exist as they are written on disk, the rest as
     // the caller wrote them. The key of attributes and locks.
     std::string win;
@@ -34,8 +40,13 @@ struct ResolvedPath {
     win::DWORD MissingError() const;
 };
 
-// Each component is matched exactly first (one query of the host for the whole path when
-// it exists as written), then without regard to case, then as a short (8.3) name.
+// Each component is matched exactly first, then without regard to case, then as a short
+// (8.3) name. No component leads out of the drive's folder (host_folder.h): a link that
+// would is not there.
 ResolvedPath ResolvePath(const std::vector<Drive>& drives, std::string_view winPath);
+
+// Makes the missing folders of a Windows path one by one (a name taken by a link that
+// leads out of the drive stays as it is, and the making fails there).
+Result<void> MakeDriveFolders(const std::vector<Drive>& drives, std::string_view winPath);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/machine/short_names.h"
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/support/text.h"
@@ -80,15 +81,21 @@ std::vector<std::string> AssignShortNames(const std::vector<std::string>& names)
             taken.insert(ToUpperAscii(names[i]));
         }
     }
+    // Each name takes the lowest number whose short name is free. Numbers are only ever
+    // taken, never freed, so the search of a basis goes on from where its last one ended:
+    // linear in the folder's size, however many names share a basis.
+    std::unordered_map<std::string, unsigned> nextOfBasis;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (!shortNames[i].empty()) continue;
         const ShortBasis basis = MakeBasis(names[i]);
-        for (unsigned n = 1;; ++n) {
+        unsigned& n = nextOfBasis.try_emplace(basis.base + '|' + basis.ext, 1).first->second;
+        for (;; ++n) {
             const std::string tail = "~" + std::to_string(n);
             const std::string candidate =
                 basis.base.substr(0, std::min<std::size_t>(6, 8 - tail.size())) + tail + basis.ext;
             if (taken.insert(candidate).second) {
                 shortNames[i] = candidate;
+                ++n;
                 break;
             }
         }

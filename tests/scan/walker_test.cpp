@@ -63,6 +63,34 @@ TEST_F(WalkerTest, ShowsEveryEntryAndExaminesAFoldersFilesBeforeItsSubfolders) {
     EXPECT_TRUE(Exists("C:\\data\\b.txt"));
 }
 
+// Links in the drive: one that loops back meets its folder a second time, one that leads
+// out of the drive would reach the host; the walk sees neither, and each folder once.
+TEST_F(WalkerTest, MeetsEveryFolderOnceAndNeverLeavesTheDrive) {
+    auto machine = MachineBuilder()
+                       .File("C:\\data\\a.txt", CleanFile)
+                       .File("C:\\WINDOWS\\b.txt", CleanFile)
+                       .Install();
+    const std::filesystem::path drive = machine->FindDrive('C')->hostFolder;
+    const std::filesystem::path outside = machine.folder() / "outside";
+    std::filesystem::create_directories(outside);
+    const std::vector<unsigned char> trojan = TrojanFile();
+    std::ofstream(outside / "v.exe", std::ios::binary)
+        .write(reinterpret_cast<const char*>(trojan.data()),
+               static_cast<std::streamsize>(trojan.size()));
+    std::filesystem::create_symlink(".", drive / "loopself");
+    std::filesystem::create_symlink("../..", drive / "WINDOWS" / "loopup");
+    std::filesystem::create_symlink("data", drive / "alias");
+    std::filesystem::create_symlink(outside, drive / "Shared");
+    std::int32_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(drive)) {
+        files += entry.is_regular_file() && !entry.is_symlink();
+    }
+    NotificationLog log;
+    EXPECT_EQ(WalkDirectory("C:\\*.*"), files);
+    EXPECT_EQ(scanState.filesInfected, 0);
+    EXPECT_TRUE(std::filesystem::exists(outside / "v.exe"));
+}
+
 TEST_F(WalkerTest, ResultIsTheRunningTotalOfTheScan) {
     auto machine = MachineBuilder()
                        .File("C:\\one\\x.txt", CleanFile)

@@ -1,4 +1,10 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +187,110 @@ TEST(AccessTest, TellsExistenceAndWritability) {
     };
     for (const Case& c : cases) EXPECT_EQ(win::_access(c.path, c.mode), c.result) << c.path << " " << c.mode;
 }
+
+} // namespace
+} // namespace platform
+
+namespace platform {
+namespace {
+
+// Reading ahead: a binary descriptor opened for reading serves its reads and seeks from the
+// file's first block; every answer is the one a plain host descriptor gives for the same
+// steps on the same file (the reference here), a change of the file after the opening
+// included.
+struct AheadStep {
+    char op; // 'r': read `value` bytes, 's': seek to `value` from the start, 'e': from the end
+    long value;
+};
+
+struct AheadCase {
+    const char* name;
+    std::size_t size; // of the file when it is opened
+    long changedTo;   // -1: unchanged; else its size after the opening, before any read
+    std::vector<AheadStep> steps;
+};
+
+std::string Pattern(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
+    return bytes;
+}
+
+class ReadAheadTest : public ::testing::TestWithParam<AheadCase> {};
+
+TEST_P(ReadAheadTest, AnswersAsAPlainHostDescriptor) {
+    const AheadCase& c = GetParam();
+    const BuiltMachine m = MachineBuilder().File("C:\\f.bin", Pattern(c.size)).Install();
+    const std::filesystem::path host = m.Host("C:\\f.bin");
+    const int fd = win::_open("C:\\f.bin", win::_O_RDONLY | win::_O_BINARY);
+    ASSERT_GE(fd, 0);
+    const int reference = ::open(host.c_str(), O_RDONLY);
+    ASSERT_GE(reference, 0);
+    if (c.changedTo >= 0) {
+        const std::string changed = Pattern(static_cast<std::size_t>(c.changedTo));
+        std::FILE* out = std::fopen(host.c_str(), "r+b");
+        ASSERT_NE(out, nullptr);
+        std::fwrite(changed.data(), 1, changed.size(), out);
+        std::fclose(out);
+        ASSERT_EQ(::truncate(host.c_str(), c.changedTo), 0);
+    }
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+        const AheadStep& s = c.steps[i];
+        SCOPED_TRACE("step " + std::to_string(i));
+        if (s.op == 'r') {
+            std::string got(static_cast<std::size_t>(s.value), '\0');
+            std::string want(got.size(), '\0');
+            const int n = win::_read(fd, got.data(), static_cast<unsigned>(s.value));
+            const ssize_t k = ::read(reference, want.data(), want.size());
+            ASSERT_EQ(n, k);
+            EXPECT_EQ(got.substr(0, n), want.substr(0, static_cast<std::size_t>(k)));
+        } else {
+            const int origin = s.op == 's' ? SEEK_SET : SEEK_END;
+            EXPECT_EQ(win::_lseek(fd, s.value, origin), ::lseek(reference, s.value, origin));
+        }
+    }
+    EXPECT_EQ(win::_lseek(fd, 0, SEEK_CUR), ::lseek(reference, 0, SEEK_CUR));
+    ::close(reference);
+    EXPECT_EQ(win::_close(fd), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadAheadTest,
+    ::testing::Values(
+        AheadCase{"Empty", 0, -1, {{'r', 2}, {'s', 60}, {'r', 4}, {'e', 0}, {'r', 1}}},
+        AheadCase{"ShorterThanABlock",
+                  300,
+                  -1,
+                  {{'r', 2},
+                   {'s', 60},
+                   {'r', 4},
+                   {'s', 128},
+                   {'r', 20},
+                   {'r', 96},
+                   {'r', 400},
+                   {'r', 4}}},
+        AheadCase{"AcrossTheBlockEnd",
+                  10000,
+                  -1,
+                  {{'s', 4090}, {'r', 12}, {'r', 5000}, {'r', 8000}, {'r', 8}}},
+        AheadCase{"BeyondTheBlock", 10000, -1, {{'s', 8000}, {'r', 100}, {'s', 10}, {'r', 10}}},
+        AheadCase{"SeeksPastTheEnd",
+                  300,
+                  -1,
+                  {{'s', 5000}, {'r', 10}, {'e', 100}, {'r', 10}, {'e', -10}, {'r', 40}}},
+        AheadCase{
+            "ExactlyOneBlock", 4096, -1, {{'s', 4000}, {'r', 96}, {'r', 1}, {'s', 0}, {'r', 4096}}},
+        AheadCase{"GrewAfterOpening",
+                  100,
+                  9000,
+                  {{'r', 50}, {'s', 95}, {'r', 20}, {'s', 5000}, {'r', 10}}},
+        AheadCase{"ShrankAfterOpening",
+                  9000,
+                  100,
+                  {{'s', 95}, {'r', 20}, {'s', 5000}, {'r', 10}, {'e', 0}}},
+        AheadCase{"ShrankToNothing", 500, 0, {{'r', 2}, {'e', 0}, {'r', 2}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace platform

@@ -1,8 +1,18 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/crt/win_crt.h"
 #include "platform/kernel/handle_table.h"
 #include "platform/kernel/win_kernel.h"
 #include "platform/machine/builder.h"
@@ -118,6 +128,71 @@ TEST_F(FindTest, SearchHandlesAreClosedByFindCloseOnly) {
     EXPECT_FALSE(win::FindNextFileA(h, &data));
     EXPECT_EQ(win::GetLastError(), win::ERROR_INVALID_HANDLE);
     EXPECT_FALSE(win::FindClose(h));
+}
+
+// A folder whose listing is kept (it last changed long enough ago) is read again once it
+// changes between two searches: behind the program's back, or through the program's own calls
+// within the same tick of the host's clock.
+TEST_F(FindTest, AFolderChangedBetweenTwoSearchesIsListedAfresh) {
+    const std::filesystem::path dir = machine_.Host("C:\\dir");
+    const auto settle = [&] {
+        const timespec past[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, dir.c_str(), past, 0), 0);
+    };
+    const std::vector<std::string> before = {".", "..", "A.txt", "b.txt", "c", "Long Name.html", "Sub"};
+    settle();
+    EXPECT_EQ(Names(Search("C:\\dir\\*")), before);
+    EXPECT_EQ(Names(Search("C:\\dir\\*")), before);
+    // Behind the program's back: one file added, one removed.
+    std::ofstream(dir / "d.txt") << "d";
+    std::filesystem::remove(dir / "b.txt");
+    EXPECT_EQ(Names(Search("C:\\dir\\*")),
+              (std::vector<std::string>{".", "..", "A.txt", "c", "d.txt", "Long Name.html", "Sub"}));
+    // By the program, with the folder's time set back as if the change fell in the same tick.
+    settle();
+    EXPECT_EQ(Names(Search("C:\\dir\\*")).size(), 7u);
+    ASSERT_TRUE(win::DeleteFileA("C:\\dir\\d.txt"));
+    settle();
+    const int fd = win::_open("C:\\dir\\e.txt", win::_O_WRONLY | win::_O_CREAT, win::_S_IWRITE);
+    ASSERT_GE(fd, 0);
+    win::_close(fd);
+    settle();
+    EXPECT_EQ(Names(Search("C:\\dir\\*")),
+              (std::vector<std::string>{".", "..", "A.txt", "c", "e.txt", "Long Name.html", "Sub"}));
+}
+
+// A folder of 100,000 entries whose long names all share one short basis: a walk of it
+// answers the person at its first entry (no search waits for the whole folder, and short
+// names are given out in linear time), and the short names are those of the search from 1.
+TEST(LargeFolderTest, AWalkAnswersAtOnceAndShortNamesStayTheSame) {
+    const BuiltMachine machine = MachineBuilder().Folder("C:\\big").Install();
+    const std::filesystem::path big = machine.Host("C:\\big");
+    constexpr int kEntries = 100000;
+    char name[64];
+    for (int i = 0; i < kEntries; ++i) {
+        std::snprintf(name, sizeof name, "/long file name %06d.txt", i);
+        const int fd = ::open((big.string() + name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    win::WIN32_FIND_DATAA data;
+    const win::HANDLE h = win::FindFirstFileA("C:\\big\\*.*", &data);
+    ASSERT_NE(h, win::INVALID_HANDLE_VALUE);
+    EXPECT_STREQ(data.cFileName, ".");
+    std::vector<std::string> shortNames;
+    while (win::FindNextFileA(h, &data)) {
+        if (data.cFileName[0] != '.') shortNames.push_back(data.cAlternateFileName);
+    }
+    win::FindClose(h);
+    ASSERT_EQ(shortNames.size(), static_cast<std::size_t>(kEntries));
+    for (const int n : {1, 9, 10, 99, 100, 9999, 10000, 99999, 100000}) {
+        const std::string tail = "~" + std::to_string(n);
+        const std::size_t kept = std::min<std::size_t>(6, 8 - tail.size());
+        EXPECT_EQ(shortNames[n - 1], std::string("LONGFI").substr(0, kept) + tail + ".TXT");
+    }
+    char shortPath[260];
+    ASSERT_GT(win::GetShortPathNameA("C:\\big\\long file name 012344.txt", shortPath, sizeof shortPath), 0u);
+    EXPECT_STREQ(shortPath, "C:\\big\\LO~12345.TXT");
 }
 
 TEST(FindWithoutMachineTest, FailsAsNotReady) {

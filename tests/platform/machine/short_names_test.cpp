@@ -1,9 +1,9 @@
-#include <string>
-#include <vector>
+#include "platform/machine/short_names.h"
 
 #include <gtest/gtest.h>
-
-#include "platform/machine/short_names.h"
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -41,6 +41,43 @@ INSTANTIATE_TEST_SUITE_P(
         ShortNameCase{{"PROGRA~1", "Program Files"}, {"PROGRA~1", "PROGRA~2"}},
         // From ~10 on the number takes a character of the base.
         ShortNameCase{TenColliding(false), TenColliding(true)}));
+
+// A large folder whose long names share a few bases, with generated-looking real names
+// among them: every name gets the lowest free number of its basis, as a search from 1 for
+// each name gives (the reference below, kept to small folders, where it is fast enough).
+std::vector<std::string> ReferenceShortNames(const std::vector<std::string>& names) {
+    std::vector<std::string> shortNames(names.size());
+    std::unordered_set<std::string> upper;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (IsValidShortName(names[i])) upper.insert(shortNames[i] = names[i]);
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!shortNames[i].empty()) continue;
+        const std::string base = names[i].substr(0, 4) == "long" ? "LONGNA" : "OTHERN";
+        const std::string ext = names[i].ends_with(".txt") ? ".TXT" : "";
+        for (unsigned n = 1;; ++n) {
+            const std::string tail = "~" + std::to_string(n);
+            const std::string candidate =
+                base.substr(0, std::min<std::size_t>(6, 8 - tail.size())) + tail + ext;
+            if (upper.insert(candidate).second) {
+                shortNames[i] = candidate;
+                break;
+            }
+        }
+    }
+    return shortNames;
+}
+
+TEST(ShortNameTest, LargeFolderGetsTheNamesOfTheSearchFromOne) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 3000; ++i) {
+        names.push_back((i % 3 ? "long name " : "other name ") + std::to_string(100000 + i) +
+                        (i % 2 ? ".txt" : ""));
+        if (i % 500 == 7) names.push_back("LONGNA~" + std::to_string(i / 500 + 3) + ".TXT");
+        if (i == 2000) names.push_back("LONGN~10.TXT");
+    }
+    EXPECT_EQ(AssignShortNames(names), ReferenceShortNames(names));
+}
 
 TEST(ShortNameTest, ValidShortNames) {
     for (const char* valid : {"A", "README.TXT", "readme.txt", "12345678.123", "A~1", "$X!.{}"}) {
