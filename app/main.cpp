@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/program_options.h"
+#include "app/run_end.h"
 #include "app/run_report.h"
 #include "app/run_watch.h"
 #include "app/script_steps.h"
@@ -96,9 +97,12 @@ int main(int argc, char** argv) {
         pendingReport = PendingReport{
             *options.report, app::MachineFacts(platform::CurrentMachine(), defaultMachine.has_value()), startTime};
     }
-    platform::SetProgramExitHandler([](int code) {
-        EndRun(code);
+    // The program ended from inside its window (the memory pass, a restart): FinishProgram has
+    // run by then. A machine that could not be saved fails the run.
+    platform::SetProgramExitHandler([](int exitCode) {
+        const int code = EndRun(app::CheckMachineSaved(exitCode, std::cerr));
         defaultMachine.reset();
+        if (code != exitCode) std::exit(code);
     });
     platform::BeginProgramProcess(kImage);
     // A stop signal or a lost display ends the program as closing its window would; a scan
@@ -151,7 +155,7 @@ int main(int argc, char** argv) {
     }
     watch.Look(); // before the program's end carries out a restart it asked for
     platform::FinishProgram();
-    code = EndRun(code);
+    code = EndRun(app::CheckMachineSaved(code, std::cerr));
     runWatch = nullptr;
     defaultMachine.reset();
     return code;

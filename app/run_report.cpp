@@ -60,6 +60,14 @@ nlohmann::ordered_json MachineFacts(const platform::Machine& machine, bool fresh
     };
 }
 
+// What the scan could not look at (the first ones it kept), each with its reason.
+static nlohmann::ordered_json SkippedEntriesOf(const SkippedEntries& skipped) {
+    nlohmann::ordered_json entries = nlohmann::ordered_json::array();
+    for (const SkippedEntry& entry : skipped.entries())
+        entries.push_back({{"path", entry.path}, {"reason", SkipReasonText(entry.reason)}});
+    return entries;
+}
+
 nlohmann::ordered_json BuildReport(const nlohmann::ordered_json& machine,
                                    std::chrono::system_clock::time_point started,
                                    std::chrono::system_clock::time_point ended,
@@ -78,8 +86,9 @@ nlohmann::ordered_json BuildReport(const nlohmann::ordered_json& machine,
         {"statistics",
          {{"scanned", scanState.filesScanned},
           {"infected", scanState.filesInfected},
-          {"removed", scanState.filesRemoved}}},
-        {"skipped", nlohmann::ordered_json::array()},
+          {"removed", scanState.filesRemoved},
+          {"skipped", scanState.skipped.count()}}},
+        {"skipped", SkippedEntriesOf(scanState.skipped)},
         {"restart", Restart(record)},
         {"exit_status", exitStatus},
     };

@@ -2,13 +2,15 @@
 // infected file before anything is done to the file: the hosts file is checked for the encoded
 // worm copy, an autostart value name known from an earlier detection is deleted again, and the
 // machine-wide Run and RunServices keys are searched for values whose command starts the file
-// (scanState.examinedFilePath). Every deletion that succeeds is one line in the results list
-// (when there is a main window). Registry failures are silent.
+// (scanState.examinedFilePath). Every deletion of a value of the trojan's is one line in the
+// results list (when there is a main window): "removed", or "Remove failed" when the value is
+// there and cannot be deleted. A value known by name from an earlier file goes only when what
+// it starts is a trojan file or no longer exists.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/win_types.h"
+
+#include <cstdint>
 
 inline constexpr char RunKeyPath[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr char RunServicesKeyPath[] =
@@ -22,6 +24,3 @@ std::int32_t PurgeStartupEntries(const char* threatName);
 // by the path rule leaves its name in scanState.autostartValueName (when the name fits there),
 // whether or not its deletion succeeds; one matched by the name rule, when deleted.
 void CleanAutostartKey(win::HKEY root, const char* keyPath);
-
-// "System Registry     %s removed" with the threat name, when there is a main window.
-void ReportRegistryRemoval(const char* threatName);

@@ -2,6 +2,7 @@
 #include "cleanup/autostart_cleanup.h"
 #include "cleanup/autostart_rules.h"
 #include "cleanup/command_program.h"
+#include "cleanup/registry_lines.h"
 #include "cleanup/registry_values.h"
 #include "engine/entry_point_check.h"
 #include "platform/registry/win_registry.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr char RegistryRemovedLine[] = "System Registry     %s removed";
 constexpr win::DWORD ValueNameChars = 16383; // the longest value name the registry allows
 
 std::string Lower(std::string_view text) {
@@ -35,10 +35,6 @@ void RememberValueName(const char* name) {
 }
 
 } // namespace
-
-void ReportRegistryRemoval(const char* threatName) {
-    if (scanState.mainWindow != nullptr) ReportLine(RegistryRemovedLine, threatName);
-}
 
 void CleanAutostartKey(win::HKEY root, const char* keyPath) {
     win::HKEY key = nullptr;
@@ -75,6 +71,8 @@ void CleanAutostartKey(win::HKEY root, const char* keyPath) {
                 RememberValueName(name.data());
                 ++deletedCount;
                 ReportRegistryRemoval(EntryPointThreatName);
+            } else {
+                ReportRegistryRemoveFailed(EntryPointThreatName);
             }
             break;
         case AutostartRule::Path:
@@ -82,6 +80,8 @@ void CleanAutostartKey(win::HKEY root, const char* keyPath) {
             if (DeleteRegistryValue(root, keyPath, name.data())) {
                 ReportRegistryRemoval(EntryPointThreatName);
                 ++deletedCount;
+            } else {
+                ReportRegistryRemoveFailed(EntryPointThreatName);
             }
             break;
         case AutostartRule::NameKeep:

@@ -1,8 +1,5 @@
 #include "cleanup/memory_scan.h"
 
-#include <cstring>
-#include <new>
-
 #include "cleanup/platform_probe.h"
 #include "cleanup/process_kill.h"
 #include "cleanup/reboot_removal.h"
@@ -13,16 +10,21 @@
 #include "platform/resources/win_resources.h"
 #include "platform/services/win_services.h"
 #include "platform/user/win_user.h"
-#include "state/scan_state.h"
 #include "scan/walker.h"
+#include "state/scan_state.h"
 #include "ui/show_message.h"
+
+#include <cstring>
+#include <new>
 
 std::int32_t memoryRestartNeeded = 0;
 
 namespace {
 
-constexpr win::DWORD TerminateAccess = win::PROCESS_TERMINATE | win::PROCESS_QUERY_INFORMATION; // 0x401
-constexpr win::DWORD ModuleReadAccess = win::PROCESS_QUERY_INFORMATION | win::PROCESS_VM_READ;  // 0x410
+constexpr win::DWORD TerminateAccess =
+    win::PROCESS_TERMINATE | win::PROCESS_QUERY_INFORMATION; // 0x401
+constexpr win::DWORD ModuleReadAccess =
+    win::PROCESS_QUERY_INFORMATION | win::PROCESS_VM_READ; // 0x410
 constexpr std::size_t MaxProcessIds = 1024;
 constexpr std::size_t ModulePathSize = 260;
 constexpr win::UINT RestartQuestionFlags = 65; // MB_OKCANCEL | MB_ICONINFORMATION
@@ -48,7 +50,8 @@ class ProcessList {
         if (node == nullptr) return nullptr;
         node->processId = id;
         // At most 260 bytes of the image path; the rest of the zero-filled field terminates it.
-        std::memcpy(node->imagePath, image, imageBytes < ModulePathSize ? imageBytes : ModulePathSize);
+        std::memcpy(node->imagePath, image,
+                    imageBytes < ModulePathSize ? imageBytes : ModulePathSize);
         (tail_ != nullptr ? tail_->next : head_) = node;
         tail_ = node;
         return node;
@@ -101,7 +104,8 @@ bool IsRemovingAction(ActionCode action) {
 // Enables SeDebugPrivilege, so that a protected process opens on the next try.
 void EnableDebugPrivilege() {
     win::HANDLE token = nullptr;
-    if (!win::OpenProcessToken(win::GetCurrentProcess(), win::TOKEN_ADJUST_PRIVILEGES | win::TOKEN_QUERY, &token)) {
+    if (!win::OpenProcessToken(win::GetCurrentProcess(),
+                               win::TOKEN_ADJUST_PRIVILEGES | win::TOKEN_QUERY, &token)) {
         win::MessageBoxA(nullptr, "false", "TEMP", 0);
         return;
     }
@@ -128,7 +132,8 @@ FixedText<260> ServiceNameOf(const char* imagePath) {
     const char* slash = std::strrchr(imagePath, '\\');
     FixedText<260> name;
     name.Set(slash != nullptr ? slash + 1 : imagePath);
-    if (const char* dot = std::strrchr(name.c_str(), '.')) name.Set(std::string_view(name.c_str(), static_cast<std::size_t>(dot - name.c_str())));
+    if (const char* dot = std::strrchr(name.c_str(), '.'))
+        name.Set(std::string_view(name.c_str(), static_cast<std::size_t>(dot - name.c_str())));
     return name;
 }
 
@@ -154,7 +159,8 @@ bool StopAsService(const char* imagePath) {
 bool EndTrojanProcessNt(win::DWORD processId, const char* imagePath) {
     if (Terminate(processId)) return true;
     win::HANDLE opened = win::OpenProcess(TerminateAccess, win::FALSE, processId);
-    if (opened == nullptr && win::GetLastError() == win::ERROR_INVALID_PARAMETER) return true; // no longer runs
+    if (opened == nullptr && win::GetLastError() == win::ERROR_INVALID_PARAMETER)
+        return true; // no longer runs
     Handle process(opened);
     if (process && win::TerminateProcess(process.get(), 0)) return true;
     return StopAsService(imagePath);
@@ -175,21 +181,27 @@ std::int32_t ScanMemory9x() {
     win::PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
     if (!firstFn(snapshot.get(), &entry)) return 0;
-    if (list.Append(entry.th32ProcessID, entry.szExeFile, sizeof entry.szExeFile) == nullptr) return 0;
+    if (list.Append(entry.th32ProcessID, entry.szExeFile, sizeof entry.szExeFile) == nullptr)
+        return 0;
     for (;;) {
         // Looked up anew for every entry, as the function may be found missing.
         auto nextFn = LookUpProc<Process32Proc>(kernel, "Process32Next");
         if (nextFn == nullptr) return 0;
         if (!nextFn(snapshot.get(), &entry)) break;
-        if (list.Append(entry.th32ProcessID, entry.szExeFile, sizeof entry.szExeFile) == nullptr) return 0;
+        if (list.Append(entry.th32ProcessID, entry.szExeFile, sizeof entry.szExeFile) == nullptr)
+            return 0;
     }
 
     std::int32_t survived = 0;
     for (const ProcessEntry* node = list.head(); node != nullptr; node = node->next) {
         if (!ProcessFileInfected(node->imagePath)) continue;
         if (scanState.action == ActionLeave) continue;
-        // The file is walked again whatever the termination achieved.
-        if (!Terminate(node->processId)) survived = 1;
+        // Only a process that ended is reported as removed from memory: the file of one that
+        // still runs is left to the drive walk, which fights for it (and schedules its removal).
+        if (!Terminate(node->processId)) {
+            survived = 1;
+            continue;
+        }
         WalkWithPendingAction(node->imagePath);
     }
     return survived;
@@ -203,7 +215,8 @@ std::int32_t ScanMemoryNt() {
     win::DWORD ids[MaxProcessIds] = {};
     win::DWORD bytes = 0;
     enumFn(ids, sizeof ids, &bytes);
-    const std::size_t count = bytes / sizeof(win::DWORD) < MaxProcessIds ? bytes / sizeof(win::DWORD) : MaxProcessIds;
+    const std::size_t count =
+        bytes / sizeof(win::DWORD) < MaxProcessIds ? bytes / sizeof(win::DWORD) : MaxProcessIds;
     if (count == 0) return 0;
     auto moduleFn = LookUpProc<GetModuleFileNameExAProc>(psapi, "GetModuleFileNameExA");
     if (moduleFn == nullptr) return 0;
@@ -220,7 +233,8 @@ std::int32_t ScanMemoryNt() {
     for (const ProcessEntry* node = list.head(); node != nullptr; node = node->next) {
         if (!ProcessFileInfected(node->imagePath)) continue;
         if (!IsRemovingAction(scanState.action)) continue;
-        if (EndTrojanProcessNt(node->processId, node->imagePath)) WalkWithPendingAction(node->imagePath);
+        if (EndTrojanProcessNt(node->processId, node->imagePath))
+            WalkWithPendingAction(node->imagePath);
     }
     // Found: a trojan process survived termination and the service stop (the pass runs once per
     // program run, so the flag is this pass's own).
@@ -260,11 +274,12 @@ void ScanMemory() {
         ScanMemory9x();
     } else if (kind == PlatformNt && ScanMemoryNt() != 0) {
         // A trojan process still runs: the drive walk could not remove its file.
-        if (memoryRestartNeeded == 1 &&
-            ShowMessage("W32/Crypt.Trojan found in memory! registry entries created by the worm are removed. You "
-                        "must restart the computer and run this program to continue scanning.\n\nRestart the "
-                        "computer now?",
-                        AppTitle, RestartQuestionFlags) == AnswerOk) {
+        if (memoryRestartNeeded == 1 && ShowMessage("W32/Crypt.Trojan found in memory! registry "
+                                                    "entries created by the worm are removed. You "
+                                                    "must restart the computer and run this "
+                                                    "program to continue scanning.\n\nRestart the "
+                                                    "computer now?",
+                                                    AppTitle, RestartQuestionFlags) == AnswerOk) {
             RestartWindows();
         }
         win::exit(0);

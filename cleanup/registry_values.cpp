@@ -37,3 +37,11 @@ std::int32_t DeleteRegistryValue(win::HKEY root, const char* keyPath, const char
 std::int32_t DeleteMachineKey(const char* keyPath) {
     return win::RegDeleteKeyA(win::HKEY_LOCAL_MACHINE, keyPath) == Done ? 1 : 0;
 }
+
+bool MachineKeyPresent(const char* keyPath) {
+    win::HKEY key = nullptr;
+    if (win::RegOpenKeyExA(win::HKEY_LOCAL_MACHINE, keyPath, 0, win::KEY_READ, &key) != Done)
+        return false;
+    win::RegCloseKey(key);
+    return true;
+}

@@ -2,10 +2,10 @@
 // and closes its own key; results are 1 for done and 0 for any failure, which is silent.
 #pragma once
 
+#include "platform/win_types.h"
+
 #include <cstdint>
 #include <string>
-
-#include "platform/win_types.h"
 
 // Reads a value's data (of any type) whole: opens the key with KEY_READ, asks the data's size,
 // reads that many bytes into `data` (resized to fit, so no length is too long), closes the key.
@@ -18,3 +18,5 @@ std::int32_t DeleteRegistryValue(win::HKEY root, const char* keyPath, const char
 
 // RegDeleteKeyA on HKEY_LOCAL_MACHINE. The NT family refuses a key that still has subkeys.
 std::int32_t DeleteMachineKey(const char* keyPath);
+// Whether the key below HKEY_LOCAL_MACHINE opens for reading.
+bool MachineKeyPresent(const char* keyPath);

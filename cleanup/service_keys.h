@@ -8,5 +8,7 @@
 // ControlSet001, then the same below ControlSet002; all six are attempted. 1 when at least one
 // deletion succeeded, else 0. Other subkeys are not deleted first, so on the NT family a service
 // key that has more subkeys stays. A name that is empty or holds a backslash names no single
-// service (it would reach the Services key itself or another key) and deletes nothing.
+// service (it would reach the Services key itself or another key) and deletes nothing. When a
+// key that is there cannot be deleted, one "System Registry     W32/Crypt.Trojan Remove failed"
+// line says so.
 std::int32_t DeleteServiceKeys(const char* serviceName);

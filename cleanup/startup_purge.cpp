@@ -2,6 +2,7 @@
 #include "cleanup/autostart_cleanup.h"
 #include "cleanup/command_program.h"
 #include "cleanup/platform_probe.h"
+#include "cleanup/registry_lines.h"
 #include "cleanup/registry_values.h"
 #include "engine/encoded_file_check.h"
 #include "engine/entry_point_check.h"
@@ -60,6 +61,8 @@ void DeleteKnownValue(const char* keyPath, const char* threatName) {
     if (DeleteRegistryValue(win::HKEY_LOCAL_MACHINE, keyPath,
                             scanState.autostartValueName.c_str())) {
         ReportRegistryRemoval(threatName);
+    } else {
+        ReportRegistryRemoveFailed(threatName);
     }
 }
 

@@ -1,13 +1,13 @@
 // AddWininitRename: an entry in the [rename] section of wininit.ini, which Windows 9x
 // carries out at its next start.
-#include <cstring>
-#include <string>
-
 #include "cleanup/reboot_removal.h"
 #include "platform/crt/win_crt.h"
 #include "platform/crt/win_strings.h"
 #include "platform/kernel/win_files.h"
 #include "platform/kernel/win_system.h"
+
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -24,7 +24,8 @@ bool WriteEntry(int fd, const char* name, const char* path) {
 // A new wininit.ini with the section and the entry. A file left half-written could name a
 // shorter path than the one meant, so a failed write takes the new file away again.
 std::int32_t CreateWininit(const char* file, const char* name, const char* path) {
-    const int fd = win::_open(file, win::_O_WRONLY | win::_O_APPEND | win::_O_CREAT | win::_O_BINARY, 0x180);
+    const int fd =
+        win::_open(file, win::_O_WRONLY | win::_O_APPEND | win::_O_CREAT | win::_O_BINARY, 0x180);
     if (fd == -1) return 0;
     const bool written = Write(fd, "[rename]\r\n") && WriteEntry(fd, name, path);
     win::_close(fd);
@@ -59,6 +60,29 @@ bool Rewrite(win::FILE* copy, int fd, const char* name, const char* path) {
     return WriteEntry(fd, name, path);
 }
 
+// Whether the [rename] section already holds the entry (compared without regard to case, as
+// Windows reads the file): it is not written a second time.
+bool HasEntry(const char* file, const char* name, const char* path) {
+    win::FILE* in = win::fopen(file, "r");
+    if (!in) return false;
+    const std::string entry = std::string(name) + "=" + path;
+    bool inRename = false;
+    bool found = false;
+    char line[648];
+    while (!found && win::fgets(line, sizeof line, in)) {
+        std::size_t length = std::strlen(line);
+        while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r'))
+            line[--length] = 0;
+        if (line[0] == '[') {
+            inRename = win::_strnicmp(line, "[rename]", 8) == 0;
+        } else if (inRename) {
+            found = length == entry.size() && win::_strnicmp(line, entry.c_str(), length) == 0;
+        }
+    }
+    win::fclose(in);
+    return found;
+}
+
 } // namespace
 
 std::int32_t AddWininitRename(const char* name, const char* path) {
@@ -67,6 +91,7 @@ std::int32_t AddWininitRename(const char* name, const char* path) {
     if (n == 0 || n >= sizeof windows) return 0;
     const std::string file = std::string(windows) + "\\wininit.ini";
     if (win::_access(file.c_str(), 0) != 0) return CreateWininit(file.c_str(), name, path);
+    if (HasEntry(file.c_str(), name, path)) return 1;
 
     char temp[260] = {};
     const win::DWORD t = win::GetTempPathA(sizeof temp, temp);

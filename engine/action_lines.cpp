@@ -1,23 +1,27 @@
 #include "engine/action_lines.h"
 
-#include <string>
-
 #include "engine/disinfection_actions.h"
 #include "platform/kernel/win_files.h"
 #include "state/notifications.h"
 #include "state/scan_state.h"
 
+#include <string>
+
+void ReportOutcome(const char* format, const char* path, const char* threatName) {
+    if (scanState.tally.FirstOutcome(path, format)) ReportLine(format, path, threatName);
+}
+
 void ReportRemoved(const char* path, const char* threatName) {
-    ++scanState.filesRemoved;
-    ReportLine(action_lines::Removed, path, threatName);
+    if (scanState.tally.FirstRemoved(path)) ++scanState.filesRemoved;
+    ReportOutcome(action_lines::Removed, path, threatName);
 }
 
 void RenameInfectedFile(const char* path, const char* threatName) {
     const std::string target = RenameTarget(path);
     if (win::MoveFileA(path, target.c_str())) {
-        ReportLine(action_lines::Renamed, path, threatName);
+        ReportOutcome(action_lines::Renamed, path, threatName);
     } else {
-        ReportLine(action_lines::RenameFailed, path, threatName);
+        ReportOutcome(action_lines::RenameFailed, path, threatName);
     }
 }
 

@@ -14,7 +14,10 @@ inline constexpr char LeftEncoded[] = "%s     %s Not Disinfected As Per User's S
 
 } // namespace action_lines
 
-// Counts the removal and reports it.
+// Reports one outcome line (one of action_lines) about the file at `path`, unless this scan has
+// already reported the same outcome for that path: a file met again says nothing new.
+void ReportOutcome(const char* format, const char* path, const char* threatName);
+// Counts the removal (once per path and scan) and reports it.
 void ReportRemoved(const char* path, const char* threatName);
 // Moves the file to its RenameTarget and reports "renamed" or "Rename failed".
 void RenameInfectedFile(const char* path, const char* threatName);

@@ -12,14 +12,14 @@ void ApplyEncodedFileAction(const char* path, const char* threatName) {
         if (win::DeleteFileA(path)) {
             ReportRemoved(path, threatName);
         } else {
-            ReportLine(action_lines::RemoveFailed, path, threatName);
+            ReportOutcome(action_lines::RemoveFailed, path, threatName);
         }
         return;
     case ActionRename:
         return RenameInfectedFile(path, threatName);
     case ActionLeave:
-        ReportLine(action_lines::LeftEncoded, scanState.displayPath.c_str(),
-                   scanState.threatName.c_str());
+        ReportOutcome(action_lines::LeftEncoded, scanState.displayPath.c_str(),
+                      scanState.threatName.c_str());
         return;
     default:
         return;

@@ -1,12 +1,12 @@
 #include "engine/encoded_file_check.h"
 
-#include <span>
-
 #include "engine/crt_file_view.h"
 #include "engine/disinfection_actions.h"
 #include "engine/encoded_file_table.h"
 #include "platform/crt/win_crt.h"
 #include "state/scan_state.h"
+
+#include <span>
 
 engine::EncodedWindows encodedWindows;
 
@@ -24,7 +24,9 @@ void UnscrambleEncodedPatterns() {
     }
 }
 
-bool EncodedPatternsUnscrambled() { return unscrambled; }
+bool EncodedPatternsUnscrambled() {
+    return unscrambled;
+}
 
 int IsBeginFile(int fd) {
     engine::CrtFileView file(fd);
@@ -34,17 +36,19 @@ int IsBeginFile(int fd) {
 int MatchEncodedSignatures(int fd) {
     engine::CrtFileView file(fd);
     const int index = engine::MatchEncodedTable(
-        file, std::span<const unsigned char>(EncodedFileSignatureTable, EncodedFileSignatureTableSize),
+        file,
+        std::span<const unsigned char>(EncodedFileSignatureTable, EncodedFileSignatureTableSize),
         encodedWindows);
     if (index == engine::NoEncodedMatch) return 0;
-    ++scanState.filesInfected;
     const EncodedFileSignature record(EncodedFileSignatureTable +
                                       static_cast<std::size_t>(index) * EncodedFileSignatureSize);
     matchedName.Set(record.name());
     return 1;
 }
 
-const char* MatchedEncodedName() { return matchedName.c_str(); }
+const char* MatchedEncodedName() {
+    return matchedName.c_str();
+}
 
 int CheckEncodedFile(const char* /*threatName*/, const char* path) {
     if (!unscrambled) {
@@ -55,6 +59,8 @@ int CheckEncodedFile(const char* /*threatName*/, const char* path) {
     if (fd == -1) return 0;
     const int matched = MatchEncodedSignatures(fd);
     if (matched) {
+        // The hosts file is checked again for every infected file: it counts once.
+        if (scanState.tally.FirstInfected(path)) ++scanState.filesInfected;
         scanState.threatName.Set(matchedName.view());
         scanState.displayPath.Set(path);
     }

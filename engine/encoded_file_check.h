@@ -17,8 +17,9 @@ void UnscrambleEncodedPatterns();
 // Whether the once-flag has been set (the table holds its patterns in clear).
 bool EncodedPatternsUnscrambled();
 
-// The steps on an open run-time descriptor. MatchEncodedSignatures counts a match in
-// filesInfected and remembers the record's name (MatchedEncodedName) for the action.
+// The steps on an open run-time descriptor. MatchEncodedSignatures remembers the matched
+// record's name (MatchedEncodedName) for the action; CheckEncodedFile counts the file in
+// filesInfected, once per path and scan.
 int IsBeginFile(int fd);
 int MatchEncodedSignatures(int fd);
 const char* MatchedEncodedName();

@@ -12,15 +12,16 @@ namespace {
 void Remove(const char* path, const char* threatName) {
     // Archive alone clears read-only, hidden and system, which would refuse the deletion.
     if (!win::SetFileAttributesA(path, win::FILE_ATTRIBUTE_ARCHIVE)) {
-        ReportLine(action_lines::UnableToRemove, scanState.displayPath.c_str(),
-                   scanState.threatName.c_str());
+        ReportOutcome(action_lines::UnableToRemove, scanState.displayPath.c_str(),
+                      scanState.threatName.c_str());
         return;
     }
     if (win::DeleteFileA(path)) return ReportRemoved(path, threatName);
     // Still in use: end the process that runs it, then try once more.
-    if (KillProcessByPath(path) != 0 && win::DeleteFileA(path)) return ReportRemoved(path, threatName);
+    if (KillProcessByPath(path) != 0 && win::DeleteFileA(path))
+        return ReportRemoved(path, threatName);
     // The line stands before the scheduling, whatever the scheduling then achieves.
-    ReportLine(action_lines::UnableToRemove, path, threatName);
+    ReportOutcome(action_lines::UnableToRemove, path, threatName);
     // A failed scheduling must not take back the restart that an earlier file's scheduled
     // removal needs: only a success is stored.
     if (const std::int32_t scheduled = ScheduleDeleteAtReboot(path)) {
@@ -38,7 +39,8 @@ void ApplyAction(const char* path, const char* threatName) {
     case ActionRename:
         return RenameInfectedFile(path, threatName);
     case ActionLeave:
-        ReportLine(action_lines::Left, scanState.displayPath.c_str(), scanState.threatName.c_str());
+        ReportOutcome(action_lines::Left, scanState.displayPath.c_str(),
+                      scanState.threatName.c_str());
         return;
     default:
         return;

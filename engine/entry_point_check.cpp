@@ -49,7 +49,12 @@ int CheckEntryPointSignatures(const char* threatName, const char* path) {
     if (scanState.filesInfected == 0) scanState.autostartValueName.Clear();
 
     OpenFile file(path);
-    if (!file.is_open()) return 0; // locked or inaccessible: skipped without a word
+    if (!file.is_open()) {
+        // Locked or inaccessible: not examined, and the scan says so at its end. A process's
+        // file that cannot be read is the memory pass's business, not the drive scan's.
+        if (!scanState.memoryMode) scanState.skipped.Add(path, SkipReason::FileUnreadable);
+        return 0;
+    }
     scanState.examinedFilePath.Clear();
     // A path the field cannot hold whole is not kept: a cut path would be a prefix of other
     // paths, and the autostart search would take their commands for this file's.
@@ -64,9 +69,12 @@ int CheckEntryPointSignatures(const char* threatName, const char* path) {
         scanState.examinedFilePath.Clear();
         return 0;
     }
-    ++scanState.filesInfected;
+    // A file met twice in one scan (by the memory pass and the drive walk, or in a Program
+    // Files folder walked twice) counts once.
+    if (scanState.tally.FirstInfected(path)) ++scanState.filesInfected;
     file.Close(); // before the cleanup and the action: an open file cannot be removed
-    const EntryPointSignature record = SignatureTable::BuiltIn().Record(static_cast<std::size_t>(index));
+    const EntryPointSignature record =
+        SignatureTable::BuiltIn().Record(static_cast<std::size_t>(index));
     FixedText<SignatureNameSize> name;
     name.Set(record.name());
     PurgeStartupEntries(name.c_str());

@@ -13,9 +13,11 @@ constexpr int AnswerNo = 7;
 void PumpMessages() {
     win::MSG msg;
     if (!win::PeekMessageA(&msg, nullptr, 0, 0, win::PM_REMOVE)) return;
-    // Whatever the kind of message: the key press itself, and its release when the pump (not a
-    // message dialog) is the one that removes it, both carry 27.
+    // A message of any kind that carries 27 is taken for Esc, except a key's release: the Esc
+    // that has just answered the question in the message dialog is released here, and must
+    // not ask it again. The release is swallowed all the same.
     if (win::LOWORD(msg.wParam) == EscapeKeyCode) {
+        if (msg.message == win::WM_KEYUP || msg.message == win::WM_SYSKEYUP) return;
         if (ShowMessage("Terminate the Scan now?", AppTitle, YesNoQuestion) != AnswerNo) {
             scanState.stopRequested = true;
         }

@@ -4,8 +4,9 @@
 // request (scanState.stopRequested), which the walker tests right after every call.
 #pragma once
 
-// Any message whose wParam low word is 27 (the Esc key code) asks "Terminate the Scan now?"
-// (Yes/No); anything but No sets the stop request. The message is not dispatched either way.
+// Any message whose wParam low word is 27 (the Esc key code), but a key's release, asks
+// "Terminate the Scan now?" (Yes/No); anything but No sets the stop request. The message (the
+// release too) is not dispatched.
 // WM_QUIT and WM_DESTROY set the stop request and are not dispatched either. Every other
 // message is translated and dispatched.
 void PumpMessages();

@@ -11,7 +11,9 @@ namespace {
 constexpr win::UINT YesNoQuestion = 36; // MB_YESNO | MB_ICONQUESTION
 constexpr int AnswerYes = 6;
 
-win::HWND Control(win::HWND mainWindow, int id) { return win::GetDlgItem(mainWindow, id); }
+win::HWND Control(win::HWND mainWindow, int id) {
+    return win::GetDlgItem(mainWindow, id);
+}
 
 void Show(win::HWND mainWindow, int id, bool shown) {
     win::ShowWindow(Control(mainWindow, id), shown ? win::SW_SHOW : win::SW_HIDE);
@@ -40,8 +42,10 @@ void ScanCommand(win::HWND mainWindow, win::HFONT& searchFont) {
     Enable(mainWindow, CancelButton, true);
     Show(mainWindow, CancelButton, true);
     Enable(mainWindow, OkButton, true); // still hidden until the run ends or is terminated
-    for (int id : {HeadingLine, SuiteLine, NoticeLine}) Show(mainWindow, id, false);
-    for (int id : {SearchLabel, ResultsList, CurrentFileLabel, ProgressFrame, ResultsFrame}) Show(mainWindow, id, true);
+    for (int id : {HeadingLine, SuiteLine, NoticeLine})
+        Show(mainWindow, id, false);
+    for (int id : {SearchLabel, ResultsList, CurrentFileLabel, ProgressFrame, ResultsFrame})
+        Show(mainWindow, id, true);
     win::SetWindowTextA(Control(mainWindow, ProgressFrame), "Scanning");
 
     FixedText<260> search;
@@ -50,15 +54,18 @@ void ScanCommand(win::HWND mainWindow, win::HFONT& searchFont) {
     search.Append(" Trojan and its variants");
     win::SetWindowTextA(Control(mainWindow, SearchLabel), search.c_str());
     if (searchFont != nullptr) win::DeleteObject(searchFont);
-    searchFont = win::CreateFontA(15, 0, 0, 0, win::FW_BOLD, 0, 0, 0, win::ANSI_CHARSET, win::OUT_DEFAULT_PRECIS,
-                                  win::CLIP_DEFAULT_PRECIS, win::DEFAULT_QUALITY,
-                                  win::DEFAULT_PITCH | win::FF_SWISS, "Arial");
-    win::SendMessageA(Control(mainWindow, SearchLabel), win::WM_SETFONT, reinterpret_cast<win::WPARAM>(searchFont),
-                      win::TRUE);
+    searchFont =
+        win::CreateFontA(15, 0, 0, 0, win::FW_BOLD, 0, 0, 0, win::ANSI_CHARSET,
+                         win::OUT_DEFAULT_PRECIS, win::CLIP_DEFAULT_PRECIS, win::DEFAULT_QUALITY,
+                         win::DEFAULT_PITCH | win::FF_SWISS, "Arial");
+    win::SendMessageA(Control(mainWindow, SearchLabel), win::WM_SETFONT,
+                      reinterpret_cast<win::WPARAM>(searchFont), win::TRUE);
 
     scanState.scanRoot.Set("!:");
     scanState.mainWindow = mainWindow;
     scanState.action = ActionRemove;
+    // The run starts here: a stop confirmed from now on, also before the timer fires, is kept.
+    scanState.stopRequested = false;
     // The scan starts from the timer, after this command has returned and the rearranged
     // window has been painted.
     win::SetTimer(mainWindow, ScanTimerId, ScanTimerDelayMs, nullptr);
@@ -67,7 +74,6 @@ void ScanCommand(win::HWND mainWindow, win::HFONT& searchFont) {
 void ScanTimerHandler(win::HWND mainWindow) {
     using namespace main_window;
     win::KillTimer(mainWindow, ScanTimerId);
-    scanState.stopRequested = false;
     RunScan();
     ShowOkInsteadOfCancel(mainWindow);
     Show(mainWindow, SearchLabel, false);

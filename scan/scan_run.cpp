@@ -3,9 +3,9 @@
 #include "cleanup/memory_scan.h"
 #include "cleanup/reboot_removal.h"
 #include "platform/kernel/win_files.h"
+#include "scan/walker.h"
 #include "state/notifications.h"
 #include "state/scan_state.h"
-#include "scan/walker.h"
 #include "ui/show_message.h"
 
 namespace {
@@ -33,7 +33,8 @@ void WalkScanRoot() {
     FixedText<260> pattern;
     // A root too long for the pattern is not walked at all: a cut pattern would name another
     // folder.
-    if (pattern.Set(scanState.scanRoot.view()) && pattern.Append("\\*.*")) WalkDirectory(pattern.c_str());
+    if (pattern.Set(scanState.scanRoot.view()) && pattern.Append("\\*.*"))
+        WalkDirectory(pattern.c_str());
     WalkProgramFilesFollowUp();
 }
 
@@ -55,10 +56,14 @@ void ReportScanStatistics() {
     ReportLine("Total files scanned\t\t:  %d", scanState.filesScanned);
     ReportLine("Total files infected\t\t:  %d", scanState.filesInfected);
     if (ShowRemovedTotal == 1) ReportLine("Total files removed\t\t:  %d", scanState.filesRemoved);
+    // Only a scan that passed over something says so: a normal run's list stays as it was.
+    if (scanState.skipped.count() > 0)
+        ReportLine("Total files skipped\t\t:  %d", scanState.skipped.count());
 }
 
 std::int32_t RunScan() {
-    if (!scanState.scanRoot.empty()) {
+    // A stop confirmed before the run began ends it before any file is touched.
+    if (!scanState.scanRoot.empty() && !scanState.stopRequested) {
         ScanMemory();
         if (scanState.scanRoot == EveryFixedDrive) {
             WalkFixedDrives();
@@ -69,7 +74,8 @@ std::int32_t RunScan() {
     ReportScanStatistics();
     ShowProgressPath(scanState.stopRequested ? "Scanning terminated" : "Scanning completed");
     if (scanState.restartNeeded != 0 &&
-        ShowMessage("The system has to be restarted to remove the virus completely from your system. \n\n Restart now?",
+        ShowMessage("The system has to be restarted to remove the virus completely from your "
+                    "system. \n\n Restart now?",
                     AppTitle, YesNoQuestion) == AnswerYes) {
         RestartWindows();
     }

@@ -1,16 +1,18 @@
 #include "scan/walker.h"
 
-#include <cstring>
-#include <string_view>
-
 #include "platform/crt/win_crt.h"
+#include "platform/kernel/win_errors.h"
 #include "platform/kernel/win_files.h"
 #include "platform/kernel/win_handles.h"
 #include "scan/file_checker.h"
-#include "state/notifications.h"
 #include "scan/pump.h"
-#include "state/scan_state.h"
 #include "scan/shorten_path.h"
+#include "state/notifications.h"
+#include "state/scan_state.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -59,7 +61,8 @@ void PrepareProgramFilesFollowUp(const char* searchPattern) {
     pattern.Set(searchPattern);
     const char* colon = std::strchr(pattern.c_str(), ':');
     if (colon == nullptr) return;
-    pattern.Set(std::string_view(pattern.c_str(), static_cast<std::size_t>(colon - pattern.c_str()) + 1));
+    pattern.Set(
+        std::string_view(pattern.c_str(), static_cast<std::size_t>(colon - pattern.c_str()) + 1));
     pattern.Append("\\Program Files");
     // The existence test ignores case, so "PROGRAM FILES" is found here although the walk's
     // own test (case-sensitive) does not recognise it: that folder is walked twice.
@@ -79,6 +82,20 @@ void ShowEntry(const PathText& entryPath) {
     ShowProgressPath(shortened);
 }
 
+// The Windows path an entry would have had, for the list of what the scan could not look at.
+std::string WholePath(const char* pattern, const char* name, const char* tail) {
+    const char* dot = std::strrchr(pattern, '.');
+    const std::size_t keep =
+        dot == nullptr || dot == pattern ? 0 : static_cast<std::size_t>(dot - pattern) - 1;
+    return std::string(pattern, keep) + name + tail;
+}
+
+// A search that found nothing because the folder could not be read, not because it is empty.
+bool FolderUnreadable() {
+    const win::DWORD error = win::GetLastError();
+    return error != win::ERROR_FILE_NOT_FOUND && error != win::ERROR_NO_MORE_FILES;
+}
+
 bool PumpAndTestStop() {
     PumpMessages();
     return scanState.stopRequested;
@@ -88,11 +105,15 @@ bool PumpAndTestStop() {
 
 std::int32_t WalkDirectory(const char* searchPattern) {
     scanState.processInfected = false;
-    if (std::strlen(searchPattern) <= DriveRootPatternLength) PrepareProgramFilesFollowUp(searchPattern);
+    if (std::strlen(searchPattern) <= DriveRootPatternLength)
+        PrepareProgramFilesFollowUp(searchPattern);
 
     // Entry pass: every entry shown, every file examined.
     {
         Search search(searchPattern);
+        if (!search.found() && !scanState.memoryMode && FolderUnreadable()) {
+            scanState.skipped.Add(WholePath(searchPattern, "", ""), SkipReason::FolderUnlisted);
+        }
         if (search.found()) {
             do {
                 if (PumpAndTestStop()) return 0;
@@ -102,12 +123,23 @@ std::int32_t WalkDirectory(const char* searchPattern) {
                 } else {
                     const Built built = PathBeside(searchPattern, search.name(), "", entryPath);
                     if (built == Built::NoDot) return -1;
-                    if (built == Built::TooLong) continue;
+                    if (built == Built::TooLong) {
+                        // A folder is counted by the folder pass, which would have entered it.
+                        if (!search.isFolder()) {
+                            scanState.skipped.Add(WholePath(searchPattern, search.name(), ""),
+                                                  SkipReason::PathTooLong);
+                        }
+                        continue;
+                    }
                 }
                 ShowEntry(entryPath);
                 if (!search.isFolder()) {
+                    // A file the checks could not open was not scanned: they count it as skipped.
+                    const std::int32_t skippedBefore = scanState.skipped.count();
                     if (!scanState.memoryMode) ++scanState.filesScanned;
                     RunFileCheckers(entryPath.c_str());
+                    if (!scanState.memoryMode && scanState.skipped.count() != skippedBefore)
+                        --scanState.filesScanned;
                 }
                 if (PumpAndTestStop()) return 0;
             } while (search.Next());
@@ -118,7 +150,8 @@ std::int32_t WalkDirectory(const char* searchPattern) {
     PathText folderPattern;
     folderPattern.Set(searchPattern);
     if (const char* dot = std::strrchr(folderPattern.c_str(), '.')) {
-        folderPattern.Set(std::string_view(folderPattern.c_str(), static_cast<std::size_t>(dot - folderPattern.c_str()) + 1));
+        folderPattern.Set(std::string_view(
+            folderPattern.c_str(), static_cast<std::size_t>(dot - folderPattern.c_str()) + 1));
     }
     if (!folderPattern.Append("*")) return scanState.filesScanned;
     Search search(folderPattern.c_str());
@@ -130,8 +163,13 @@ std::int32_t WalkDirectory(const char* searchPattern) {
         PathText childPattern;
         const Built built = PathBeside(searchPattern, search.name(), "\\*.*", childPattern);
         if (built == Built::NoDot) return -1;
-        if (built == Built::TooLong) continue;
-        if (std::strstr(childPattern.c_str(), "\\Program Files\\") != nullptr) scanState.programFilesVisited = 1;
+        if (built == Built::TooLong) {
+            scanState.skipped.Add(WholePath(searchPattern, search.name(), ""),
+                                  SkipReason::PathTooLong);
+            continue;
+        }
+        if (std::strstr(childPattern.c_str(), "\\Program Files\\") != nullptr)
+            scanState.programFilesVisited = 1;
         // A stopped walk (0) needs nothing here: the next pump and test end this level too.
         if (WalkDirectory(childPattern.c_str()) == -1) return -1;
     } while (search.Next());

@@ -9,6 +9,7 @@ ON_WM_PAINT()
 ON_BN_CLICKED(MessageNoId, OnNo)
 ON_BN_CLICKED(MessageLoneOkId, OnLoneOk)
 ON_WM_CTLCOLOR()
+ON_MESSAGE(DM_GETDEFID, OnGetDefId)
 END_MESSAGE_MAP()
 
 CMessageDialog::CMessageDialog() : CDialog(MessageTemplateId) {
@@ -30,19 +31,42 @@ void CMessageDialog::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, MessageNoId, noButton);
 }
 
-void CMessageDialog::OnOK() { EndDialog(IDOK); }
-void CMessageDialog::OnCancel() { EndDialog(yesNoMode ? IDNO : IDCANCEL); }
-void CMessageDialog::OnYes() { EndDialog(IDYES); }
-void CMessageDialog::OnNo() { EndDialog(IDNO); }
-void CMessageDialog::OnLoneOk() { EndDialog(IDOK); }
+void CMessageDialog::OnOK() {
+    EndDialog(IDOK);
+}
+
+LRESULT CMessageDialog::OnGetDefId(WPARAM, LPARAM) {
+    HWND focus = ::win::GetFocus();
+    if (focus != nullptr && ::win::GetParent(focus) == m_hWnd) {
+        const int id = ::win::GetDlgCtrlID(focus);
+        for (int button :
+             {MessageOkId, MessageCancelId, MessageLoneOkId, MessageYesId, MessageNoId}) {
+            if (id == button) return MAKELONG(static_cast<WORD>(id), DC_HASDEFID);
+        }
+    }
+    return MAKELONG(static_cast<WORD>(IDOK), DC_HASDEFID);
+}
+void CMessageDialog::OnCancel() {
+    EndDialog(yesNoMode ? IDNO : IDCANCEL);
+}
+void CMessageDialog::OnYes() {
+    EndDialog(IDYES);
+}
+void CMessageDialog::OnNo() {
+    EndDialog(IDNO);
+}
+void CMessageDialog::OnLoneOk() {
+    EndDialog(IDOK);
+}
 
 void CMessageDialog::OnPaint() {
     PAINTSTRUCT ps;
     BeginPaint(m_hWnd, &ps);
     EndPaint(m_hWnd, &ps);
     // Loaded and freed at every paint; nothing is cached.
-    auto bitmap = static_cast<HBITMAP>(
-        LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(pictureId), IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
+    auto bitmap =
+        static_cast<HBITMAP>(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(pictureId),
+                                        IMAGE_BITMAP, 0, 0, LR_LOADMAP3DCOLORS));
     if (!bitmap) return;
     HWND control = ::win::GetDlgItem(m_hWnd, MessagePictureId);
     HDC dc = ::win::GetDC(control);

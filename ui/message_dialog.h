@@ -3,15 +3,15 @@
 // length of the message. ShowMessage builds, runs and destroys one per call.
 #pragma once
 
-#include <string>
-
 #include "platform/framework/framework.h"
 #include "ui/nc_ex_button.h"
 
+#include <string>
+
 // Controls of template 142.
-inline constexpr int MessageOkId = 1;       // OK of the OK/Cancel set
-inline constexpr int MessageCancelId = 2;   // Cancel of the OK/Cancel set
-inline constexpr int MessageLoneOkId = 3;   // the lone OK button
+inline constexpr int MessageOkId = 1;     // OK of the OK/Cancel set
+inline constexpr int MessageCancelId = 2; // Cancel of the OK/Cancel set
+inline constexpr int MessageLoneOkId = 3; // the lone OK button
 inline constexpr int MessageYesId = 6;
 inline constexpr int MessageNoId = 7;
 inline constexpr int MessagePictureId = 1085;
@@ -52,6 +52,9 @@ class CMessageDialog : public win::CDialog {
     win::BOOL OnInitDialog() override;
     // Ends with 1 at once, without taking data from the controls.
     void OnOK() override;
+    // The button that Enter presses: the focused one (the one drawn as about to be pressed),
+    // so that Enter on YES answers Yes and on NO answers No; with no button focused, OK (1).
+    win::LRESULT OnGetDefId(win::WPARAM, win::LPARAM);
     // Ends with 7 (No) in YES/NO mode, else with 2 (Cancel): the Esc key and the close box
     // come here as well.
     void OnCancel() override;

@@ -1,12 +1,12 @@
 #include "platform/machine/machine.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "platform/machine/machine_json.h"
 #include "platform/machine/machine_state.h"
 #include "platform/registry/reg_file.h"
 #include "platform/support/host_file.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -61,17 +61,31 @@ Result<std::unique_ptr<Machine>> Machine::Load(const std::filesystem::path& fold
     return machine;
 }
 
-const std::filesystem::path& Machine::folder() const { return state_->folder; }
-const MachineConfig& Machine::config() const { return state_->config; }
-const Profile& Machine::profile() const { return state_->config.profile; }
+const std::filesystem::path& Machine::folder() const {
+    return state_->folder;
+}
+const MachineConfig& Machine::config() const {
+    return state_->config;
+}
+const Profile& Machine::profile() const {
+    return state_->config.profile;
+}
 OsVersion Machine::version() const {
     const Profile& p = profile();
     return p.version ? *p.version : DefaultVersion(p.family);
 }
-const std::vector<Drive>& Machine::drives() const { return state_->config.drives; }
-const ScreenSettings& Machine::screen() const { return state_->config.screen; }
-const std::vector<FileLock>& Machine::locks() const { return state_->config.locks; }
-const std::vector<std::string>& Machine::privileges() const { return state_->config.privileges; }
+const std::vector<Drive>& Machine::drives() const {
+    return state_->config.drives;
+}
+const ScreenSettings& Machine::screen() const {
+    return state_->config.screen;
+}
+const std::vector<FileLock>& Machine::locks() const {
+    return state_->config.locks;
+}
+const std::vector<std::string>& Machine::privileges() const {
+    return state_->config.privileges;
+}
 
 const Drive* Machine::FindDrive(char letter) const {
     for (const Drive& d : drives()) {
@@ -92,25 +106,37 @@ Result<void> Machine::Update(const std::function<void(MachineConfig&)>& edit) {
     edit(changed);
     SW_TRY(ValidateConfig(changed));
     SW_TRY(ValidateOnHost(changed));
-    SW_TRY(WriteFileAtomically(state_->folder / kMachineFile, WriteMachineJson(changed, state_->folder),
-                               state_->durability));
+    SW_TRY(
+        Kept(WriteFileAtomically(state_->folder / kMachineFile,
+                                 WriteMachineJson(changed, state_->folder), state_->durability)));
     state_->config = std::move(changed);
     state_->lockedFilesKnown = false;
     return {};
 }
 
-void Machine::SetDurability(Durability durability) { state_->durability = durability; }
+Result<void> Machine::Kept(Result<void> written) {
+    if (!written && !state_->run.unsavedWrite) state_->run.unsavedWrite = written.error();
+    return written;
+}
 
-RegistryTree& Machine::registry() { return state_->registry; }
+void Machine::SetDurability(Durability durability) {
+    state_->durability = durability;
+}
+
+RegistryTree& Machine::registry() {
+    return state_->registry;
+}
 
 Result<void> Machine::SaveRegistry() {
-    return WriteFileAtomically(state_->folder / kRegistryFile,
-                               ExportRegFile(state_->registry, RegFormat::Regedit5), state_->durability);
+    return Kept(WriteFileAtomically(state_->folder / kRegistryFile,
+                                    ExportRegFile(state_->registry, RegFormat::Regedit5),
+                                    state_->durability));
 }
 
 Result<void> Machine::SaveConfig() {
-    return WriteFileAtomically(state_->folder / kMachineFile,
-                               WriteMachineJson(state_->config, state_->folder), state_->durability);
+    return Kept(WriteFileAtomically(state_->folder / kMachineFile,
+                                    WriteMachineJson(state_->config, state_->folder),
+                                    state_->durability));
 }
 
 ResolvedPath Machine::Resolve(std::string_view winPath) const {
@@ -126,14 +152,19 @@ std::optional<std::filesystem::path> Machine::HostPath(std::string_view winPath)
 Machine& CurrentMachine() {
     Machine* machine = CurrentSlot().get();
     if (!machine) {
-        std::fputs("scrubwell: no machine is current (set SCRUBWELL_MACHINE or install one)\n", stderr);
+        std::fputs("scrubwell: no machine is current (set SCRUBWELL_MACHINE or install one)\n",
+                   stderr);
         std::abort();
     }
     return *machine;
 }
 
-Machine* CurrentMachineOrNull() { return CurrentSlot().get(); }
+Machine* CurrentMachineOrNull() {
+    return CurrentSlot().get();
+}
 
-void SetCurrentMachine(std::unique_ptr<Machine> machine) { CurrentSlot() = std::move(machine); }
+void SetCurrentMachine(std::unique_ptr<Machine> machine) {
+    CurrentSlot() = std::move(machine);
+}
 
 } // namespace platform

@@ -7,14 +7,6 @@
 // Every change is written through at once and atomically (new file, then rename).
 #pragma once
 
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "platform/machine/machine_config.h"
 #include "platform/machine/program_run.h"
 #include "platform/machine/resolve.h"
@@ -22,6 +14,14 @@
 #include "platform/support/host_file.h"
 #include "platform/support/result.h"
 #include "platform/win_types.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -104,6 +104,8 @@ class Machine {
 
   private:
     Machine();
+    // Notes the first failed write of the machine's own files in run().unsavedWrite.
+    Result<void> Kept(Result<void> written);
     void KnowLockedFiles() const; // the files the locks lie on, once per change of the settings
     struct State;
     std::unique_ptr<State> state_;

@@ -2,11 +2,11 @@
 // privileges it has enabled in its token, and the end of Windows it has asked for.
 #pragma once
 
+#include "platform/support/text.h"
+
 #include <optional>
 #include <set>
 #include <string>
-
-#include "platform/support/text.h"
 
 namespace platform {
 
@@ -17,6 +17,9 @@ enum class SystemExit { Logoff, Shutdown, Restart };
 struct ProgramRun {
     std::set<std::string, LessNoCase> enabledPrivileges;
     std::optional<SystemExit> exitRequest;
+    // The first write of the machine's own files (machine.json, registry.reg) that failed
+    // while the program ran, with its reason: the machine on disk lacks a change.
+    std::optional<std::string> unsavedWrite;
 };
 
 } // namespace platform

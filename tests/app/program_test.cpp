@@ -1,15 +1,18 @@
 // The program as its start-up runs it, driven by script files as a person would drive it:
 // results printed as the list holds them, a step that cannot happen ending the run with its
 // reason, Esc reaching the terminate question and Enter doing nothing, one window a machine.
-#include <filesystem>
-#include <fstream>
-
+#include "app/run_end.h"
 #include "platform/kernel/win_files.h"
 #include "platform/machine/builder.h"
+#include "platform/support/write_faults.h"
 #include "platform/user/win_user.h"
 #include "state/scan_state.h"
 #include "tests/app/program_run.h"
 #include "tests/scan/scan_samples.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -20,7 +23,8 @@ const std::string kTrojan = "C:\\data\\a.exe";
 platform::BuiltMachine SmallMachine(int cleanFiles) {
     platform::MachineBuilder b;
     b.File(kTrojan, TrojanFile());
-    for (int i = 0; i < cleanFiles; ++i) b.File("C:\\docs\\note" + std::to_string(i) + ".txt", CleanFile);
+    for (int i = 0; i < cleanFiles; ++i)
+        b.File("C:\\docs\\note" + std::to_string(i) + ".txt", CleanFile);
     return b.Install();
 }
 
@@ -31,20 +35,27 @@ int FilesOn(const platform::BuiltMachine& machine) {
     return n;
 }
 
-bool Exists(const std::string& path) { return win::GetFileAttributesA(path.c_str()) != win::INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::string& path) {
+    return win::GetFileAttributesA(path.c_str()) != win::INVALID_FILE_ATTRIBUTES;
+}
 
 TEST(ScriptedRun, PrintsTheResultsAsTheListHoldsThemAndSavesTheScreen) {
     auto machine = SmallMachine(3);
     const int files = FilesOn(machine);
-    const std::filesystem::path shot = machine.folder().parent_path() / (machine.folder().filename().string() + ".png");
+    const std::filesystem::path shot =
+        machine.folder().parent_path() / (machine.folder().filename().string() + ".png");
     ProgramRun run;
-    run.Run("# a person's run\nclick SCAN\nwait-label Scanning completed\nprint-list\nscreenshot " + shot.string() +
-            "\nclick OK\n");
+    run.Run("# a person's run\nclick SCAN\nwait-label Scanning completed\nprint-list\nscreenshot " +
+            shot.string() + "\nclick OK\n");
     EXPECT_TRUE(run.script.Failures().empty()) << run.script.Failures().front();
     EXPECT_TRUE(run.script.Done());
     const std::vector<std::string> expected = {
-        RemovedLine(kTrojan), " ", "Scanning statistics", "------------------------------",
-        "Total files scanned\t\t:  " + std::to_string(files), "Total files infected\t\t:  1",
+        RemovedLine(kTrojan),
+        " ",
+        "Scanning statistics",
+        "------------------------------",
+        "Total files scanned\t\t:  " + std::to_string(files),
+        "Total files infected\t\t:  1",
         "Total files removed\t\t:  1",
     };
     EXPECT_EQ(run.OutputLines(), expected);
@@ -56,12 +67,38 @@ TEST(ScriptedRun, PrintsTheResultsAsTheListHoldsThemAndSavesTheScreen) {
     std::filesystem::remove(shot);
 }
 
+// A full disk: the Run value that cannot be deleted is a line of the list, and the run's end
+// says that the machine could not be saved, and fails.
+TEST(ScriptedRun, AFullDiskLeavesNoFailureUnsaid) {
+    auto machine =
+        platform::MachineBuilder()
+            .File(kTrojan, TrojanFile())
+            .RegValue("HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Run", "Loader", kTrojan)
+            .Install();
+    ProgramRun run;
+    std::ostringstream err;
+    {
+        platform::ScopedWriteFault full({platform::WriteFaultKind::DiskFull, "", 0, 0});
+        run.Run("click SCAN\nwait-label Scanning completed\nprint-list\nclick OK\n");
+        EXPECT_EQ(app::CheckMachineSaved(0, err), 1);
+    }
+    ASSERT_GE(run.OutputLines().size(), 2u);
+    EXPECT_EQ(run.OutputLines()[0], "System Registry     W32/Crypt.Trojan Remove failed");
+    EXPECT_EQ(run.OutputLines()[1], RemovedLine(kTrojan));
+    const std::string said = err.str();
+    EXPECT_EQ(said.rfind("scrubwell: the machine could not be saved (", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+    std::ostringstream none;
+    EXPECT_EQ(app::CheckMachineSaved(2, none), 2) << "a run that failed otherwise keeps its status";
+}
+
 TEST(ScriptedRun, AStepThatCannotHappenEndsTheRunWithItsReason) {
     auto machine = SmallMachine(0);
     ProgramRun run;
     run.Run("click NOSUCH\nclick SCAN\n");
     ASSERT_FALSE(run.script.Failures().empty());
-    EXPECT_NE(run.script.Failures().front().find("\"NOSUCH\""), std::string::npos) << run.script.Failures().front();
+    EXPECT_NE(run.script.Failures().front().find("\"NOSUCH\""), std::string::npos)
+        << run.script.Failures().front();
     EXPECT_TRUE(Exists(kTrojan)) << "the steps after the failed one do not run";
 }
 
@@ -69,7 +106,8 @@ TEST(ScriptedRun, EscAsksBeforeTerminatingAndEnterDoesNothing) {
     auto machine = SmallMachine(200);
     ProgramRun run;
     // No to the question: the scan goes on to its end; Enter then leaves the window up.
-    run.Run("click SCAN\nkey ESC\nanswer NO\nwait-label Scanning completed\nkey ENTER\nprint-list\nclick OK\n");
+    run.Run("click SCAN\nkey ESC\nanswer NO\nwait-label Scanning completed\nkey "
+            "ENTER\nprint-list\nclick OK\n");
     EXPECT_TRUE(run.script.Failures().empty()) << run.script.Failures().front();
     EXPECT_TRUE(run.script.Done());
     EXPECT_FALSE(Exists(kTrojan));
@@ -101,16 +139,19 @@ class BadScriptTest : public ::testing::TestWithParam<BadLine> {};
 TEST_P(BadScriptTest, IsRefusedWithItsLineNumber) {
     platform::automation::Script script;
     std::ostringstream out;
-    auto added = app::AddScriptSteps(std::string("click SCAN\n\n") + GetParam().text + "\n", script, out);
+    auto added =
+        app::AddScriptSteps(std::string("click SCAN\n\n") + GetParam().text + "\n", script, out);
     ASSERT_FALSE(added.ok());
     EXPECT_EQ(added.error().rfind("line 3: ", 0), 0u) << added.error();
     EXPECT_NE(added.error().find(GetParam().reason), std::string::npos) << added.error();
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, BadScriptTest,
-                         ::testing::Values(BadLine{"jump 3", "no such step"}, BadLine{"key F1", "ESC, ENTER or TAB"},
+                         ::testing::Values(BadLine{"jump 3", "no such step"},
+                                           BadLine{"key F1", "ESC, ENTER or TAB"},
                                            BadLine{"answer MAYBE", "YES, NO, OK or CANCEL"},
-                                           BadLine{"print-list now", "no such step"}, BadLine{"click", "no such step"},
+                                           BadLine{"print-list now", "no such step"},
+                                           BadLine{"click", "no such step"},
                                            BadLine{"screenshot", "no such step"}));
 
 class SingleInstanceTest : public ::testing::TestWithParam<bool> {};
@@ -121,8 +162,8 @@ TEST_P(SingleInstanceTest, ASecondRunEndsSilentlyWhileTheWindowIsUp) {
     ProgramRun run;
     if (otherWindow) {
         // The main window of another run, as FindWindowA sees it.
-        ASSERT_NE(win::CreateWindowExA(0, "STATIC", AppTitle, win::WS_POPUP | win::WS_VISIBLE, 0, 0, 50, 50, nullptr,
-                                       nullptr, nullptr, nullptr),
+        ASSERT_NE(win::CreateWindowExA(0, "STATIC", AppTitle, win::WS_POPUP | win::WS_VISIBLE, 0, 0,
+                                       50, 50, nullptr, nullptr, nullptr, nullptr),
                   nullptr);
     }
     // The close button "X", by its number.
@@ -134,6 +175,8 @@ TEST_P(SingleInstanceTest, ASecondRunEndsSilentlyWhileTheWindowIsUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, SingleInstanceTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "AnotherWindowIsUp" : "Alone"; });
+                         [](const auto& info) {
+                             return info.param ? "AnotherWindowIsUp" : "Alone";
+                         });
 
 } // namespace

@@ -1,17 +1,17 @@
 // CleanAutostartKey on a machine's Run key: which values go, the lines, the name kept for the
 // next infected file, and data of any length and type.
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "cleanup/autostart_cleanup.h"
 #include "cleanup/registry_values.h"
 #include "platform/kernel/clock.h"
 #include "platform/machine/builder.h"
 #include "platform/registry/win_registry.h"
+#include "platform/support/write_faults.h"
 #include "tests/cleanup/registry_view.h"
 #include "tests/engine/report_window.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -126,8 +126,26 @@ TEST_F(AutostartSearch, ValuesThatAreNotStringsStartNothingAndStay) {
     EXPECT_TRUE(window.lines().empty());
 }
 
+// A registry that cannot be written (a full disk): the values stay, and each says so.
+TEST_F(AutostartSearch, AValueThatCannotBeDeletedIsReportedAsRemoveFailed) {
+    auto machine = MachineBuilder()
+                       .RegValue(kHklmRun, "ByPath", "c:\\windows\\system\\abc.exe /run")
+                       .RegValue(kHklmRun, "ByName", "abc.exe")
+                       .RegValue(kHklmRun, "Keep", "c:\\windows\\notepad.exe")
+                       .Install();
+    ReportWindow window;
+    {
+        platform::ScopedWriteFault full({platform::WriteFaultKind::DiskFull, "registry.reg", 0, 0});
+        Search("c:\\windows\\system\\abc.exe");
+    }
+    EXPECT_EQ(ValueNames(kRunKey), (std::vector<std::string>{"ByPath", "ByName", "Keep"}));
+    EXPECT_EQ(window.lines(),
+              std::vector<std::string>(2, "System Registry     W32/Crypt.Trojan Remove failed"));
+}
+
 TEST_F(AutostartSearch, WithoutAMainWindowValuesGoWithoutLines) {
-    auto machine = MachineBuilder().RegValue(kHklmRun, "Evil", "c:\\windows\\system\\abc.exe").Install();
+    auto machine =
+        MachineBuilder().RegValue(kHklmRun, "Evil", "c:\\windows\\system\\abc.exe").Install();
     scanState = ScanState{};
     Search("c:\\windows\\system\\abc.exe");
     EXPECT_TRUE(ValueNames(kRunKey).empty());

@@ -1,9 +1,5 @@
 // ScheduleDeleteAtReboot and AddWininitRename: the removal arranged in each family's way,
 // and every shape of wininit.ini the entry has to find its place in.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "cleanup/reboot_removal.h"
 #include "platform/kernel/clock.h"
 #include "platform/kernel/win_kernel.h"
@@ -11,6 +7,9 @@
 #include "platform/machine/pending_operations.h"
 #include "platform/support/host_file.h"
 #include "platform/support/write_faults.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -32,7 +31,8 @@ class RebootRemovalTest : public ::testing::Test {
 };
 
 TEST_F(RebootRemovalTest, TheNtFamilyRecordsTheDeletionOnlyOfAFileThatIsThere) {
-    auto machine = MachineBuilder().Family(Family::Nt5).File("C:\\WINDOWS\\system32\\abc.exe", "MZ").Install();
+    auto machine =
+        MachineBuilder().Family(Family::Nt5).File("C:\\WINDOWS\\system32\\abc.exe", "MZ").Install();
     EXPECT_EQ(ScheduleDeleteAtReboot("C:\\WINDOWS\\system32\\abc.exe"), 1);
     // No restart is promised for a file whose removal could not be arranged.
     EXPECT_EQ(ScheduleDeleteAtReboot("C:\\WINDOWS\\system32\\gone.exe"), 0);
@@ -61,9 +61,11 @@ TEST_F(RebootRemovalTest, TheEntryBecomesTheLastLineOfTheRenameSection) {
         {"[rename]\r\nNUL=C:\\OLD.EXE\r\n[other]\r\nx=1\r\n",
          "[rename]\nNUL=C:\\OLD.EXE\nNUL=C:\\NEW.EXE\r\n[other]\nx=1\n"},
         // The section's name in capitals is the same section.
-        {"[RENAME]\r\nNUL=C:\\OLD.EXE\r\n[other]\r\n", "[RENAME]\nNUL=C:\\OLD.EXE\nNUL=C:\\NEW.EXE\r\n[other]\n"},
+        {"[RENAME]\r\nNUL=C:\\OLD.EXE\r\n[other]\r\n",
+         "[RENAME]\nNUL=C:\\OLD.EXE\nNUL=C:\\NEW.EXE\r\n[other]\n"},
         // The last section: the entry is appended.
-        {"[other]\r\nx=1\r\n[rename]\r\nNUL=C:\\OLD.EXE\r\n", "[other]\nx=1\n[rename]\nNUL=C:\\OLD.EXE\nNUL=C:\\NEW.EXE\r\n"},
+        {"[other]\r\nx=1\r\n[rename]\r\nNUL=C:\\OLD.EXE\r\n",
+         "[other]\nx=1\n[rename]\nNUL=C:\\OLD.EXE\nNUL=C:\\NEW.EXE\r\n"},
         // No [rename]: the section and the entry are appended.
         {"[other]\r\nx=1\r\n", "[other]\nx=1\n[rename]\r\nNUL=C:\\NEW.EXE\r\n"},
         // A last line without a line break is ended before the entry.
@@ -79,9 +81,29 @@ TEST_F(RebootRemovalTest, TheEntryBecomesTheLastLineOfTheRenameSection) {
     }
 }
 
+// A file scheduled twice in one scan (met by the memory pass and the drive walk) is named once;
+// the same line in another section, or another file's line, does not count.
+TEST_F(RebootRemovalTest, AnEntryAlreadyThereIsNotWrittenAgain) {
+    const char* before[] = {"[rename]\r\nNUL=C:\\NEW.EXE\r\n",
+                            "[Rename]\r\nnul=c:\\new.exe\r\n[other]\r\n"};
+    for (const char* text : before) {
+        auto machine = MachineBuilder().Family(Family::Win9x).File(kWininit, text).Install();
+        EXPECT_EQ(AddWininitRename("NUL", "C:\\NEW.EXE"), 1) << text;
+        EXPECT_EQ(HostText(machine, kWininit), text);
+    }
+    auto machine = MachineBuilder()
+                       .Family(Family::Win9x)
+                       .File(kWininit, "[other]\r\nNUL=C:\\NEW.EXE\r\n")
+                       .Install();
+    EXPECT_EQ(AddWininitRename("NUL", "C:\\NEW.EXE"), 1);
+    EXPECT_EQ(HostText(machine, kWininit),
+              "[other]\nNUL=C:\\NEW.EXE\n[rename]\r\nNUL=C:\\NEW.EXE\r\n");
+}
+
 TEST_F(RebootRemovalTest, AReadOnlyWininitIsLeftAsItIs) {
     const char* content = "[rename]\r\nNUL=C:\\OLD.EXE\r\n";
-    auto machine = MachineBuilder().Family(Family::Win9x).File(kWininit, content).ReadOnly(kWininit).Install();
+    auto machine =
+        MachineBuilder().Family(Family::Win9x).File(kWininit, content).ReadOnly(kWininit).Install();
     EXPECT_EQ(AddWininitRename("NUL", "C:\\NEW.EXE"), 0);
     EXPECT_EQ(HostText(machine, kWininit), content);
 }

@@ -1,12 +1,14 @@
 // DeleteServiceKeys: the six keys in both control sets, on each family's rule for subkeys.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "cleanup/service_keys.h"
 #include "platform/kernel/clock.h"
 #include "platform/machine/builder.h"
+#include "platform/support/write_faults.h"
 #include "tests/cleanup/registry_view.h"
+#include "tests/engine/report_window.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -16,12 +18,14 @@ using platform::MachineBuilder;
 const std::string kSet1 = "SYSTEM\\ControlSet001\\Services\\";
 const std::string kSet2 = "SYSTEM\\ControlSet002\\Services\\";
 
-MachineBuilder WithService(Family family, const std::string& name, bool secondSet, bool parameters) {
+MachineBuilder WithService(Family family, const std::string& name, bool secondSet,
+                           bool parameters) {
     MachineBuilder builder;
     builder.Family(family).RegKey("HKLM\\" + kSet1 + "Keep");
     for (const std::string& set : {kSet1, kSet2}) {
         if (set == kSet2 && !secondSet) continue;
-        builder.RegKey("HKLM\\" + set + name + "\\Enum").RegKey("HKLM\\" + set + name + "\\Security");
+        builder.RegKey("HKLM\\" + set + name + "\\Enum")
+            .RegKey("HKLM\\" + set + name + "\\Security");
         if (parameters) builder.RegKey("HKLM\\" + set + name + "\\Parameters");
     }
     return builder;
@@ -69,6 +73,22 @@ TEST_F(ServiceKeys, ANameThatIsNoSingleServiceDeletesNothing) {
     }
     EXPECT_TRUE(MachineKeyExists(kSet1 + "Keep"));
     EXPECT_TRUE(MachineKeyExists(kSet1 + "evilsvc\\Enum"));
+}
+
+// Keys that are there and cannot be deleted (a registry that cannot be written) say so once;
+// keys that are not there say nothing.
+TEST_F(ServiceKeys, KeysThatStayAreReportedOnce) {
+    auto machine = WithService(Family::Nt5, "evilsvc", true, false).Install();
+    ReportWindow window;
+    EXPECT_EQ(DeleteServiceKeys("nosuchsvc"), 0);
+    EXPECT_TRUE(window.lines().empty());
+    {
+        platform::ScopedWriteFault full({platform::WriteFaultKind::DiskFull, "registry.reg", 0, 0});
+        EXPECT_EQ(DeleteServiceKeys("evilsvc"), 0);
+    }
+    EXPECT_TRUE(MachineKeyExists(kSet1 + "evilsvc"));
+    EXPECT_EQ(window.lines(),
+              (std::vector<std::string>{"System Registry     W32/Crypt.Trojan Remove failed"}));
 }
 
 } // namespace

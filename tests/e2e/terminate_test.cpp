@@ -1,7 +1,9 @@
 // Ending a scan early, and closing the window, as a person does: "CANCEL", "X" and Esc while
 // the drive walk runs (each question answered Yes and No), and "X" or Esc when no scan runs.
+#include "platform/kernel/win_files.h"
 #include "platform/machine/builder.h"
 #include "tests/e2e/main_window_run.h"
+#include "tests/scan/scan_samples.h"
 
 namespace e2e {
 namespace {
@@ -14,7 +16,8 @@ platform::BuiltMachine TreeMachine() {
     platform::MachineBuilder builder;
     for (int d = 0; d < kFolders; ++d)
         for (int f = 0; f < kFilesPerFolder; ++f)
-            builder.File("C:\\tree\\d" + std::to_string(d) + "\\f" + std::to_string(f) + ".txt", "text");
+            builder.File("C:\\tree\\d" + std::to_string(d) + "\\f" + std::to_string(f) + ".txt",
+                         "text");
     return builder.Install();
 }
 
@@ -30,7 +33,8 @@ struct OkShownWatch {
         return previous;
     }
     static win::LRESULT Proc(win::HWND h, win::UINT msg, win::WPARAM w, win::LPARAM l) {
-        if (msg == win::WM_SHOWWINDOW && w && LabelThen().empty()) LabelThen() = scanState.displayPath.c_str();
+        if (msg == win::WM_SHOWWINDOW && w && LabelThen().empty())
+            LabelThen() = scanState.displayPath.c_str();
         return win::CallWindowProcA(Previous(), h, msg, w, l);
     }
     static void Install(win::HWND ok) {
@@ -62,9 +66,15 @@ TEST_P(TerminateTest, AsksAndStopsOnlyOnYes) {
     run.script.Click(run.Control(mw::ScanButton));
     run.script.WaitUntil([] { return scanState.filesScanned >= 40; }, 60000, "40 files");
     switch (c.way) {
-    case Way::CancelButton: run.script.Click(run.Control(mw::CancelButton)); break;
-    case Way::CloseButton: run.script.Click(run.Control(mw::CloseButton)); break;
-    case Way::EscKey: run.script.Key(win::VK_ESCAPE); break;
+    case Way::CancelButton:
+        run.script.Click(run.Control(mw::CancelButton));
+        break;
+    case Way::CloseButton:
+        run.script.Click(run.Control(mw::CloseButton));
+        break;
+    case Way::EscKey:
+        run.script.Key(win::VK_ESCAPE);
+        break;
     }
     run.Answer(TerminateQuestion, c.yes ? MessageYesId : MessageNoId, [&](win::HWND question) {
         title = platform::automation::TextOf(question);
@@ -111,6 +121,55 @@ INSTANTIATE_TEST_SUITE_P(Ways, TerminateTest,
                                            TerminateCase{"EscYes", Way::EscKey, true},
                                            TerminateCase{"EscNo", Way::EscKey, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Esc answers the question No; its release, which the walk's pump then takes, does not ask
+// again, and the scan goes on to its end.
+TEST(TerminateByKeys, TheEscThatAnswersNoDoesNotAskAgain) {
+    auto machine = TreeMachine();
+    const int total = FilesOn(machine, "C:\\");
+    MainWindowRun run;
+    int questions = 0;
+    run.WaitForWindow().Click(run.Control(mw::ScanButton));
+    run.script.WaitUntil([] { return scanState.filesScanned >= 40; }, 60000, "40 files");
+    run.script.Key(win::VK_ESCAPE);
+    run.script.WaitUntil([] { return FindQuestion(TerminateQuestion) != nullptr; }, 60000,
+                         "the question");
+    run.script.Do([&] { ++questions; }).Key(win::VK_ESCAPE);
+    run.script.Do([&] {
+        if (win::HWND again = FindQuestion(TerminateQuestion)) {
+            ++questions;
+            win::SendMessageA(again, win::WM_COMMAND, MessageNoId, 0);
+        }
+    });
+    run.WaitForScanEnd();
+    run.Capture().Click(run.Control(mw::OkButton));
+    EXPECT_EQ(run.Run(), win::IDOK);
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(scanState.stopRequested);
+    EXPECT_EQ(scanState.filesScanned, total);
+    EXPECT_EQ(run.label, "Scanning completed");
+}
+
+// "SCAN", then Esc and Yes before the run has begun: the run ends before any file is touched.
+TEST(TerminateByKeys, AStopConfirmedBeforeTheRunBeginsIsKept) {
+    auto machine = platform::MachineBuilder().File("C:\\data\\a.exe", TrojanFile()).Install();
+    MainWindowRun run;
+    run.WaitForWindow().Click(run.Control(mw::ScanButton));
+    run.script.Key(win::VK_ESCAPE);
+    run.Answer(TerminateQuestion, MessageYesId);
+    run.WaitForScanEnd();
+    run.Capture().Click(run.Control(mw::OkButton));
+    EXPECT_EQ(run.Run(), win::IDOK);
+    EXPECT_TRUE(win::GetFileAttributesA("C:\\data\\a.exe") != win::INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(run.label, "Scanning terminated");
+    EXPECT_EQ(run.lines, (std::vector<std::string>{
+                             "Scanning statistics",
+                             "------------------------------",
+                             "Total files scanned\t\t:  0",
+                             "Total files infected\t\t:  0",
+                             "Total files removed\t\t:  0",
+                         }));
+}
 
 struct CloseCase {
     const char* name;

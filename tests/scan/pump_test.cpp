@@ -1,12 +1,11 @@
 // The walk's message pump: one message per call, never a wait; the Esc rule with its question;
 // the quit request and the window's destruction as stop requests.
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "scan/pump.h"
 #include "state/scan_state.h"
 #include "tests/ui/message_fixture.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -20,8 +19,8 @@ class Target {
         wc.lpfnWndProc = Proc;
         wc.lpszClassName = "PumpTarget";
         win::RegisterClassA(&wc);
-        hwnd = win::CreateWindowExA(0, wc.lpszClassName, "target", win::WS_POPUP | win::WS_VISIBLE, 0, 0, 200, 100,
-                                    nullptr, nullptr, nullptr, nullptr);
+        hwnd = win::CreateWindowExA(0, wc.lpszClassName, "target", win::WS_POPUP | win::WS_VISIBLE,
+                                    0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
         win::SetFocus(hwnd);
         Received().clear();
         platform::automation::PumpPending(); // its first paint
@@ -36,7 +35,8 @@ class Target {
 
   private:
     static win::LRESULT Proc(win::HWND h, win::UINT msg, win::WPARAM w, win::LPARAM l) {
-        if (msg == win::WM_KEYDOWN || msg == win::WM_KEYUP || msg == win::WM_CHAR) Received().push_back(msg);
+        if (msg == win::WM_KEYDOWN || msg == win::WM_KEYUP || msg == win::WM_CHAR)
+            Received().push_back(msg);
         if (msg >= win::WM_USER) Received().push_back(msg);
         return win::DefWindowProcA(h, msg, w, l);
     }
@@ -87,7 +87,8 @@ TEST_P(PumpEscTest, AsksBeforeStoppingAndSwallowsTheMessage) {
     int asked = 0;
     auto look = [&] {
         const win::HWND dialog = win::FindWindowA(nullptr, AppTitle);
-        if (platform::automation::TextOf(win::GetDlgItem(dialog, MessageTextId)) == "Terminate the Scan now?" &&
+        if (platform::automation::TextOf(win::GetDlgItem(dialog, MessageTextId)) ==
+                "Terminate the Scan now?" &&
             platform::automation::IsShown(win::GetDlgItem(dialog, MessageYesId))) {
             ++asked;
         }
@@ -108,8 +109,8 @@ TEST_P(PumpEscTest, AsksBeforeStoppingAndSwallowsTheMessage) {
     EXPECT_TRUE(script.Done());
     EXPECT_TRUE(script.Failures().empty());
     EXPECT_EQ(scanState.stopRequested, c.stops);
-    // A question that the Esc key answered leaves the key's release to the pump, which takes
-    // it for Esc again; a click leaves nothing. A second question is answered No.
+    // A question that the Esc key answered leaves the key's release to the pump, which swallows
+    // it without asking again; a click leaves nothing. A second question would be answered No.
     script.WaitForWindow(AppTitle).Do(look);
     ui_testing::AddAnswer(script, AppTitle, Answer::Click7);
     PumpMessages();
@@ -121,12 +122,13 @@ TEST_P(PumpEscTest, AsksBeforeStoppingAndSwallowsTheMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, PumpEscTest,
-    ::testing::Values(EscCase{"EscKeyYes", Source::EscKey, Answer::Click6, true, 1},
-                      EscCase{"EscKeyNo", Source::EscKey, Answer::Click7, false, 1},
-                      // Esc in the question itself is its No.
-                      EscCase{"EscKeyAnsweredByEsc", Source::EscKey, Answer::Escape, false, 2},
-                      EscCase{"AnyMessageWith27Yes", Source::OtherMessageWith27, Answer::Click6, true, 1},
-                      EscCase{"AnyMessageWith27No", Source::OtherMessageWith27, Answer::Click7, false, 1}),
+    ::testing::Values(
+        EscCase{"EscKeyYes", Source::EscKey, Answer::Click6, true, 1},
+        EscCase{"EscKeyNo", Source::EscKey, Answer::Click7, false, 1},
+        // Esc in the question itself is its No; its release asks nothing.
+        EscCase{"EscKeyAnsweredByEsc", Source::EscKey, Answer::Escape, false, 1},
+        EscCase{"AnyMessageWith27Yes", Source::OtherMessageWith27, Answer::Click6, true, 1},
+        EscCase{"AnyMessageWith27No", Source::OtherMessageWith27, Answer::Click7, false, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct EndCase {
@@ -148,7 +150,8 @@ TEST_P(PumpEndTest, TakesQuitAndDestroyAsAStopRequest) {
     EXPECT_TRUE(win::IsWindow(target.hwnd));
     // Not dispatched, not handed on: nothing of it is left in the queue.
     win::MSG m;
-    EXPECT_FALSE(win::PeekMessageA(&m, nullptr, 0, 0, win::PM_REMOVE) && (m.message == win::WM_QUIT || m.message == win::WM_DESTROY));
+    EXPECT_FALSE(win::PeekMessageA(&m, nullptr, 0, 0, win::PM_REMOVE) &&
+                 (m.message == win::WM_QUIT || m.message == win::WM_DESTROY));
 }
 
 INSTANTIATE_TEST_SUITE_P(Messages, PumpEndTest,

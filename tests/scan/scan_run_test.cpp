@@ -1,16 +1,16 @@
 // The run without its window: which drives are walked, the Program Files follow-up, a run
 // over one folder, and the closing words.
-#include <gtest/gtest.h>
-
-#include <set>
-#include <string>
-
 #include "platform/kernel/clock.h"
 #include "platform/machine/builder.h"
 #include "scan/scan_run.h"
 #include "scan/walker.h"
-#include "tests/state/notification_log.h"
 #include "tests/scan/scan_samples.h"
+#include "tests/state/notification_log.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -74,7 +74,9 @@ TEST_P(FollowUpTest, WalksAProgramFilesFolderTheWalkDidNotRecognise) {
     WalkProgramFilesFollowUp();
     int walked = 0;
     for (const std::string& shown : log.shown())
-        if (shown.size() > 6 && shown.compare(shown.size() - 6, 6, "\\x.txt") == 0 && shown[0] == 'D') ++walked;
+        if (shown.size() > 6 && shown.compare(shown.size() - 6, 6, "\\x.txt") == 0 &&
+            shown[0] == 'D')
+            ++walked;
     EXPECT_EQ(walked, GetParam().timesWalked);
     EXPECT_EQ(scanState.filesScanned, GetParam().timesWalked);
 }
@@ -85,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(Names, FollowUpTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScanRunTest, ARootFolderIsWalkedAloneAndATooLongOneNotAtAll) {
-    auto machine = MachineBuilder().File("C:\\data\\in.txt", CleanFile).File("C:\\other\\out.txt", CleanFile).Install();
+    auto machine = MachineBuilder()
+                       .File("C:\\data\\in.txt", CleanFile)
+                       .File("C:\\other\\out.txt", CleanFile)
+                       .Install();
     {
         NotificationLog log;
         scanState.scanRoot.Set("C:\\data");
@@ -114,6 +119,25 @@ TEST_F(ScanRunTest, WithoutARootOnlyTheStatisticsAreWritten) {
                                "Total files removed\t\t:  0",
                            }));
     EXPECT_TRUE(scanState.memoryMode) << "not even the memory pass runs";
+}
+
+// The statistics gain one line, in their own format, only when the scan passed over something.
+TEST_F(ScanRunTest, SaysHowManyEntriesItSkippedOnlyWhenItSkippedAny) {
+    for (const bool locked : {false, true}) {
+        MachineBuilder builder;
+        builder.File("C:\\data\\a.txt", CleanFile).File("C:\\data\\b.txt", CleanFile);
+        if (locked) builder.Lock("C:\\data\\b.txt");
+        auto machine = builder.Install();
+        NotificationLog log;
+        scanState.scanRoot.Set("C:\\data");
+        RunScan();
+        std::vector<std::string> expected = {
+            "Scanning statistics", "------------------------------",
+            locked ? "Total files scanned\t\t:  1" : "Total files scanned\t\t:  2",
+            "Total files infected\t\t:  0", "Total files removed\t\t:  0"};
+        if (locked) expected.push_back("Total files skipped\t\t:  1");
+        EXPECT_EQ(log.lines(), expected) << locked;
+    }
 }
 
 } // namespace

@@ -1,29 +1,29 @@
 // The directory walk on a built machine: what the current-file label shows and what the checks
 // report, in order; the counters; the Program Files preparation; paths past the 260-byte texts;
 // the stop request.
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <vector>
-
 #include "platform/kernel/clock.h"
 #include "platform/kernel/win_files.h"
 #include "platform/machine/builder.h"
 #include "platform/user/win_user.h"
 #include "scan/walker.h"
-#include "tests/state/notification_log.h"
 #include "tests/scan/scan_samples.h"
+#include "tests/state/notification_log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
 using platform::DriveType;
 using platform::MachineBuilder;
 
-bool Exists(const std::string& path) { return win::GetFileAttributesA(path.c_str()) != win::INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::string& path) {
+    return win::GetFileAttributesA(path.c_str()) != win::INVALID_FILE_ATTRIBUTES;
+}
 
 class WalkerTest : public ::testing::Test {
   protected:
@@ -92,7 +92,10 @@ TEST_F(WalkerTest, MeetsEveryFolderOnceAndNeverLeavesTheDrive) {
 }
 
 TEST_F(WalkerTest, ResultIsTheRunningTotalOfTheScan) {
-    auto machine = MachineBuilder().File("C:\\one\\x.txt", CleanFile).File("C:\\two\\y.txt", CleanFile).Install();
+    auto machine = MachineBuilder()
+                       .File("C:\\one\\x.txt", CleanFile)
+                       .File("C:\\two\\y.txt", CleanFile)
+                       .Install();
     NotificationLog log;
     EXPECT_EQ(WalkDirectory("C:\\one\\*.*"), 1);
     EXPECT_EQ(WalkDirectory("C:\\two\\*.*"), 2);
@@ -101,15 +104,18 @@ TEST_F(WalkerTest, ResultIsTheRunningTotalOfTheScan) {
 }
 
 TEST_F(WalkerTest, MemoryModeExaminesTheOneFileWithoutCountingIt) {
-    auto machine =
-        MachineBuilder().File("C:\\WINDOWS\\evil.exe", TrojanFile()).File("C:\\WINDOWS\\good.exe", CleanFile).Install();
+    auto machine = MachineBuilder()
+                       .File("C:\\WINDOWS\\evil.exe", TrojanFile())
+                       .File("C:\\WINDOWS\\good.exe", CleanFile)
+                       .Install();
     NotificationLog log;
     scanState.memoryMode = true;
     EXPECT_EQ(WalkDirectory("C:\\WINDOWS\\evil.exe"), 0);
     EXPECT_TRUE(scanState.processInfected);
     EXPECT_EQ(WalkDirectory("C:\\WINDOWS\\good.exe"), 0);
     EXPECT_FALSE(scanState.processInfected) << "cleared at every call";
-    EXPECT_EQ(log.shown(), (std::vector<std::string>{"C:\\WINDOWS\\evil.exe", "C:\\WINDOWS\\good.exe"}));
+    EXPECT_EQ(log.shown(),
+              (std::vector<std::string>{"C:\\WINDOWS\\evil.exe", "C:\\WINDOWS\\good.exe"}));
     EXPECT_EQ(scanState.filesScanned, 0);
     EXPECT_EQ(scanState.filesInfected, 1);
     // Found, not acted on: the memory pass decides what follows.
@@ -141,10 +147,13 @@ TEST_F(WalkerTest, APatternWithoutADotCannotBeCut) {
 // the 259 characters of a path text; depth 12's folder (254) still fits with its pattern
 // "\*.*" (258), its file (260) does not; depth 13 and below cannot be reached.
 constexpr int kDeepest = 14;
-std::string DeepName(int k) { return "folder-at-depth-" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "--"; }
+std::string DeepName(int k) {
+    return "folder-at-depth-" + std::string(k < 10 ? "0" : "") + std::to_string(k) + "--";
+}
 std::string DeepFolder(int depth) {
     std::string path = "D:";
-    for (int k = 1; k <= depth; ++k) path += "\\" + DeepName(k);
+    for (int k = 1; k <= depth; ++k)
+        path += "\\" + DeepName(k);
     return path;
 }
 
@@ -160,7 +169,8 @@ class DeepTree {
             folder /= DeepName(k);
             std::filesystem::create_directories(folder);
             std::ofstream(folder / "f.bin", std::ios::binary)
-                .write(reinterpret_cast<const char*>(trojan.data()), static_cast<std::streamsize>(trojan.size()));
+                .write(reinterpret_cast<const char*>(trojan.data()),
+                       static_cast<std::streamsize>(trojan.size()));
         }
         std::filesystem::create_directories(root_ / "zzz");
         std::ofstream(root_ / "zzz" / "last.txt") << CleanFile;
@@ -169,7 +179,8 @@ class DeepTree {
     // f.bin at depth k, on the host (the machine cannot name the deeper ones).
     bool TrojanLeft(int k) const {
         std::filesystem::path file = root_;
-        for (int i = 1; i <= k; ++i) file /= DeepName(i);
+        for (int i = 1; i <= k; ++i)
+            file /= DeepName(i);
         return std::filesystem::exists(file / "f.bin");
     }
     MachineBuilder Machine() const {
@@ -192,9 +203,43 @@ TEST_F(WalkerTest, SkipsWhatTheTwoHundredSixtyByteTextsCannotHoldAndGoesOn) {
     EXPECT_EQ(scanState.filesInfected, 11);
     EXPECT_FALSE(tree.TrojanLeft(11));
     EXPECT_TRUE(tree.TrojanLeft(12));
-    for (const std::string& shown : log.shown()) EXPECT_LE(shown.size(), 60u);
+    for (const std::string& shown : log.shown())
+        EXPECT_LE(shown.size(), 60u);
     // After the deep branch the walk went on with the next folder of the root.
     EXPECT_EQ(log.shown().back(), "D:\\zzz\\last.txt");
+}
+
+// What the walk could not look at is counted and listed with its reason: the file and the
+// folder past the 260-byte texts, a file that cannot be opened (not counted as scanned), a
+// folder that cannot be listed. The folder pass, which repeats the search, adds nothing.
+TEST_F(WalkerTest, CountsAndListsWhatItCouldNotLookAt) {
+    DeepTree tree;
+    auto machine = tree.Machine().Lock("D:\\zzz\\last.txt").Install();
+    std::filesystem::create_directories(machine.Host("D:\\zzz") / "bad?name");
+    NotificationLog log;
+    EXPECT_EQ(WalkDirectory("D:\\*.*"), 11);
+    EXPECT_EQ(scanState.filesInfected, 11);
+    const auto& skipped = scanState.skipped.entries();
+    ASSERT_EQ(skipped.size(), 4u);
+    EXPECT_EQ(scanState.skipped.count(), 4);
+    EXPECT_EQ(skipped[0].path, DeepFolder(12) + "\\f.bin");
+    EXPECT_EQ(skipped[0].reason, SkipReason::PathTooLong);
+    EXPECT_EQ(skipped[1].path, DeepFolder(13));
+    EXPECT_EQ(skipped[1].reason, SkipReason::PathTooLong);
+    EXPECT_EQ(skipped[2].path, "D:\\zzz\\last.txt");
+    EXPECT_EQ(skipped[2].reason, SkipReason::FileUnreadable);
+    EXPECT_EQ(skipped[3].path, "D:\\zzz\\bad?name\\");
+    EXPECT_EQ(skipped[3].reason, SkipReason::FolderUnlisted);
+    EXPECT_STREQ(SkipReasonText(skipped[1].reason), "path too long");
+}
+
+TEST(SkippedEntries, KeepsTheFirstThousandAndCountsThemAll) {
+    SkippedEntries skipped;
+    for (int i = 0; i < 1005; ++i)
+        skipped.Add("C:\\f" + std::to_string(i), SkipReason::FileUnreadable);
+    EXPECT_EQ(skipped.count(), 1005);
+    ASSERT_EQ(skipped.entries().size(), SkippedEntries::KeptEntries);
+    EXPECT_EQ(skipped.entries().back().path, "C:\\f999");
 }
 
 TEST_F(WalkerTest, StopRequestDuringADeepWalkEndsEveryLevelAtItsNextPump) {
@@ -211,7 +256,8 @@ TEST_F(WalkerTest, StopRequestDuringADeepWalkEndsEveryLevelAtItsNextPump) {
     EXPECT_EQ(log.shown().size(), 30u) << "nothing is shown after the stop";
     const int examined = scanState.filesScanned;
     EXPECT_GT(examined, 0);
-    EXPECT_EQ(scanState.filesInfected, examined) << "the entry shown at the stop was still examined, none after it";
+    EXPECT_EQ(scanState.filesInfected, examined)
+        << "the entry shown at the stop was still examined, none after it";
 }
 
 struct ProgramFilesCase {
@@ -222,13 +268,15 @@ struct ProgramFilesCase {
     int visited;
 };
 
-class ProgramFilesTest : public WalkerTest, public ::testing::WithParamInterface<ProgramFilesCase> {};
+class ProgramFilesTest : public WalkerTest,
+                         public ::testing::WithParamInterface<ProgramFilesCase> {};
 
 TEST_P(ProgramFilesTest, DriveRootPreparesTheFollowUp) {
     const ProgramFilesCase& c = GetParam();
     MachineBuilder builder;
     builder.Drive('D', DriveType::Fixed);
-    for (const std::string& f : c.folders) builder.File(f + "\\x.txt", CleanFile);
+    for (const std::string& f : c.folders)
+        builder.File(f + "\\x.txt", CleanFile);
     auto machine = builder.Install();
     NotificationLog log;
     WalkDirectory("D:\\*.*");
@@ -239,15 +287,20 @@ TEST_P(ProgramFilesTest, DriveRootPreparesTheFollowUp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, ProgramFilesTest,
-    ::testing::Values(ProgramFilesCase{"Present", {"D:\\Program Files\\app"}, "D:\\Program Files\\*.*", 1, 1},
-                      // Found by the existence test, which ignores case; not by the walk's own test.
-                      ProgramFilesCase{"InCapitals", {"D:\\PROGRAM FILES\\app"}, "D:\\Program Files\\*.*", 1, 0},
-                      ProgramFilesCase{"Missing", {"D:\\data"}, "D:\\Program Files", 0, 0},
-                      ProgramFilesCase{"OnlyDeeper", {"D:\\data\\Program Files\\app"}, "D:\\Program Files", 0, 1}),
+    ::testing::Values(
+        ProgramFilesCase{"Present", {"D:\\Program Files\\app"}, "D:\\Program Files\\*.*", 1, 1},
+        // Found by the existence test, which ignores case; not by the walk's own test.
+        ProgramFilesCase{"InCapitals", {"D:\\PROGRAM FILES\\app"}, "D:\\Program Files\\*.*", 1, 0},
+        ProgramFilesCase{"Missing", {"D:\\data"}, "D:\\Program Files", 0, 0},
+        ProgramFilesCase{
+            "OnlyDeeper", {"D:\\data\\Program Files\\app"}, "D:\\Program Files", 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WalkerTest, OnlyADriveRootPatternPreparesTheFollowUp) {
-    auto machine = MachineBuilder().Drive('D', DriveType::Fixed).File("D:\\Program Files\\x.txt", CleanFile).Install();
+    auto machine = MachineBuilder()
+                       .Drive('D', DriveType::Fixed)
+                       .File("D:\\Program Files\\x.txt", CleanFile)
+                       .Install();
     NotificationLog log;
     scanState.programFilesPattern.Set("kept");
     WalkDirectory("D:\\Program Files\\*.*");

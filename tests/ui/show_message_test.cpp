@@ -1,8 +1,8 @@
-#include <set>
-#include <string>
-
 #include "tests/ui/message_fixture.h"
 #include "ui/message_growth.h"
+
+#include <set>
+#include <string>
 
 namespace ui_testing {
 namespace {
@@ -22,15 +22,17 @@ std::string FlagCaseName(const ::testing::TestParamInfo<FlagCase>& info) {
     return "Flags" + std::to_string(info.param.flags) + AnswerName(info.param.answer);
 }
 
-class FlagsAndResultsTest : public ShowMessageTest, public ::testing::WithParamInterface<FlagCase> {};
+class FlagsAndResultsTest : public ShowMessageTest,
+                            public ::testing::WithParamInterface<FlagCase> {};
 
 TEST_P(FlagsAndResultsTest, TheFlagsChooseTheButtonsAndTheWayOutGivesTheResult) {
     const FlagCase& c = GetParam();
     std::set<int> shown;
-    const int result = RunMessage("Terminate the Scan now?", "Question", c.flags, c.answer, [&](win::HWND dlg) {
-        for (int id : {1, 2, 3, 6, 7})
-            if (win::IsWindowVisible(win::GetDlgItem(dlg, id))) shown.insert(id);
-    });
+    const int result =
+        RunMessage("Terminate the Scan now?", "Question", c.flags, c.answer, [&](win::HWND dlg) {
+            for (int id : {1, 2, 3, 6, 7})
+                if (win::IsWindowVisible(win::GetDlgItem(dlg, id))) shown.insert(id);
+        });
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(shown, c.shown);
 }
@@ -39,15 +41,18 @@ INSTANTIATE_TEST_SUITE_P(
     Table, FlagsAndResultsTest,
     ::testing::Values(
         // The lone OK button.
-        FlagCase{0, Answer::Click3, 1, {3}}, FlagCase{0, Answer::Enter, 1, {3}}, FlagCase{0, Answer::Escape, 2, {3}},
-        FlagCase{0, Answer::CloseBox, 2, {3}}, FlagCase{0x40, Answer::Escape, 2, {3}},
+        FlagCase{0, Answer::Click3, 1, {3}}, FlagCase{0, Answer::Enter, 1, {3}},
+        FlagCase{0, Answer::Escape, 2, {3}}, FlagCase{0, Answer::CloseBox, 2, {3}},
+        FlagCase{0x40, Answer::Escape, 2, {3}},
         // OK and Cancel; 0x01 wins over 0x04.
-        FlagCase{1, Answer::Click1, 1, {1, 2}}, FlagCase{1, Answer::Click2, 2, {1, 2}}, FlagCase{1, Answer::Escape, 2, {1, 2}},
-        FlagCase{65, Answer::Enter, 1, {1, 2}}, FlagCase{5, Answer::CloseBox, 2, {1, 2}},
-        // YES and NO: Esc and the close box answer No; Enter still answers OK.
+        FlagCase{1, Answer::Click1, 1, {1, 2}}, FlagCase{1, Answer::Click2, 2, {1, 2}},
+        FlagCase{1, Answer::Escape, 2, {1, 2}}, FlagCase{65, Answer::Enter, 1, {1, 2}},
+        FlagCase{5, Answer::CloseBox, 2, {1, 2}}, FlagCase{1, Answer::TabEnter, 2, {1, 2}},
+        // YES and NO: Esc and the close box answer No; Enter answers with the focused button,
+        // YES when the dialog opens, NO once the focus has moved there.
         FlagCase{36, Answer::Click6, 6, {6, 7}}, FlagCase{36, Answer::Click7, 7, {6, 7}},
         FlagCase{36, Answer::Escape, 7, {6, 7}}, FlagCase{36, Answer::CloseBox, 7, {6, 7}},
-        FlagCase{4, Answer::Enter, 1, {6, 7}}),
+        FlagCase{4, Answer::Enter, 6, {6, 7}}, FlagCase{36, Answer::TabEnter, 7, {6, 7}}),
     FlagCaseName);
 
 struct PictureCase {
@@ -55,18 +60,20 @@ struct PictureCase {
     win::WORD picture;
 };
 
-class PictureFlagsTest : public ShowMessageTest, public ::testing::WithParamInterface<PictureCase> {};
+class PictureFlagsTest : public ShowMessageTest,
+                         public ::testing::WithParamInterface<PictureCase> {};
 
 TEST_P(PictureFlagsTest, TheFlagsChooseThePicture) {
     EXPECT_EQ(PictureForFlags(GetParam().flags), GetParam().picture);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PictureFlagsTest,
-                         ::testing::Values(PictureCase{0, WarningPicture}, PictureCase{0x10, ErrorPicture},
-                                           PictureCase{0x20, QuestionPicture}, PictureCase{0x30, WarningPicture},
-                                           PictureCase{0x40, InformationPicture}, PictureCase{0x50, InformationPicture},
-                                           PictureCase{0x60, InformationPicture}, PictureCase{0x70, WarningPicture},
-                                           PictureCase{36, QuestionPicture}, PictureCase{65, InformationPicture}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, PictureFlagsTest,
+    ::testing::Values(PictureCase{0, WarningPicture}, PictureCase{0x10, ErrorPicture},
+                      PictureCase{0x20, QuestionPicture}, PictureCase{0x30, WarningPicture},
+                      PictureCase{0x40, InformationPicture}, PictureCase{0x50, InformationPicture},
+                      PictureCase{0x60, InformationPicture}, PictureCase{0x70, WarningPicture},
+                      PictureCase{36, QuestionPicture}, PictureCase{65, InformationPicture}));
 
 TEST_F(ShowMessageTest, AnEmptyTitleGivesTheProgramsName) {
     std::string caption;
@@ -95,9 +102,10 @@ TEST_P(GrowthTest, WorkedSizes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, GrowthTest,
-                         ::testing::Values(GrowthCase{0, 10, 12, 7}, GrowthCase{23, 10, 12, 7}, GrowthCase{30, 20, 25, 14},
-                                           GrowthCase{59, 20, 25, 14}, GrowthCase{89, 30, 37, 21},
-                                           GrowthCase{90, 40, 50, 28}, GrowthCase{95, 40, 50, 28},
+                         ::testing::Values(GrowthCase{0, 10, 12, 7}, GrowthCase{23, 10, 12, 7},
+                                           GrowthCase{30, 20, 25, 14}, GrowthCase{59, 20, 25, 14},
+                                           GrowthCase{89, 30, 37, 21}, GrowthCase{90, 40, 50, 28},
+                                           GrowthCase{95, 40, 50, 28},
                                            GrowthCase{183, 70, 87, 49}));
 
 // Where things are, relative to the dialog's own top-left corner.
@@ -137,17 +145,24 @@ Layout ShowAndMeasure(int length, win::UINT flags = 0) {
 
 // The bare template 142, as the dialog manager makes it at the screen origin.
 Layout TemplateLayout() {
-    win::HWND dlg = win::CreateDialogParamA(nullptr, win::MAKEINTRESOURCEA(142), nullptr,
-                                            [](win::HWND, win::UINT, win::WPARAM, win::LPARAM) -> win::INT_PTR { return 0; }, 0);
+    win::HWND dlg = win::CreateDialogParamA(
+        nullptr, win::MAKEINTRESOURCEA(142), nullptr,
+        [](win::HWND, win::UINT, win::WPARAM, win::LPARAM) -> win::INT_PTR { return 0; }, 0);
     const Layout l = Measure(dlg);
     win::DestroyWindow(dlg);
     return l;
 }
 
-int Width(const win::RECT& r) { return r.right - r.left; }
-int Height(const win::RECT& r) { return r.bottom - r.top; }
+int Width(const win::RECT& r) {
+    return r.right - r.left;
+}
+int Height(const win::RECT& r) {
+    return r.bottom - r.top;
+}
 
-bool Same(const win::RECT& a, const win::RECT& b) { return win::EqualRect(&a, &b) != 0; }
+bool Same(const win::RECT& a, const win::RECT& b) {
+    return win::EqualRect(&a, &b) != 0;
+}
 
 class MessageSizeTest : public ShowMessageTest, public ::testing::WithParamInterface<int> {};
 
@@ -168,8 +183,9 @@ TEST_P(MessageSizeTest, TheDialogGrowsWithItsTextAndTheButtonsFollowTheBottom) {
     EXPECT_EQ(Height(l.text), Height(t.text) + g.height);
     // The buttons: b / 2 further right, 65 pixels above the dialog's bottom edge as counted in
     // the client area, the size of their pictures.
-    for (auto [now, then] : {std::pair{l.loneOk, t.loneOk}, std::pair{l.ok, t.ok}, std::pair{l.cancel, t.cancel},
-                             std::pair{l.yes, t.yes}, std::pair{l.no, t.no}}) {
+    for (auto [now, then] :
+         {std::pair{l.loneOk, t.loneOk}, std::pair{l.ok, t.ok}, std::pair{l.cancel, t.cancel},
+          std::pair{l.yes, t.yes}, std::pair{l.no, t.no}}) {
         EXPECT_EQ(now.left, in.x + then.left + g.width / 2);
         EXPECT_EQ(now.top, in.y + l.dialog.cy - 65);
         EXPECT_EQ(Width(now), 92);
@@ -189,7 +205,8 @@ TEST_P(MessageSizeTest, TheDialogGrowsWithItsTextAndTheButtonsFollowTheBottom) {
 INSTANTIATE_TEST_SUITE_P(Lengths, MessageSizeTest, ::testing::Values(23, 59, 89, 90, 95, 183));
 
 TEST_F(ShowMessageTest, FiftyNineCharactersGrowTheDialogAsThirtyDo) {
-    const Layout thirty = ShowAndMeasure(30), fiftyNine = ShowAndMeasure(59), sixty = ShowAndMeasure(60);
+    const Layout thirty = ShowAndMeasure(30), fiftyNine = ShowAndMeasure(59),
+                 sixty = ShowAndMeasure(60);
     EXPECT_EQ(thirty.dialog.cx, fiftyNine.dialog.cx);
     EXPECT_EQ(thirty.dialog.cy, fiftyNine.dialog.cy);
     EXPECT_GT(sixty.dialog.cx, fiftyNine.dialog.cx);
@@ -211,16 +228,20 @@ TEST_F(ShowMessageTest, HighDpiMakesTheTextTwentyFivePixelsTallerAndNothingElse)
 
 // ---- placement -------------------------------------------------------------------------------
 
-win::POINT Centre(const win::RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+win::POINT Centre(const win::RECT& r) {
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
 
 TEST_F(ShowMessageTest, CentredOverTheMainWindowOrElseOnTheScreen) {
     Host main(600, 462);
     win::MoveWindow(main.wnd.m_hWnd, 100, 50, 600, 462, win::TRUE);
     win::RECT over{}, alone{};
     MainDialogWindow = &main.wnd;
-    RunMessage("Scanning completed", "Over", 0x40, Answer::Enter, [&](win::HWND d) { over = ScreenRect(d); });
+    RunMessage("Scanning completed", "Over", 0x40, Answer::Enter,
+               [&](win::HWND d) { over = ScreenRect(d); });
     MainDialogWindow = nullptr;
-    RunMessage("Scanning completed", "Alone", 0x40, Answer::Enter, [&](win::HWND d) { alone = ScreenRect(d); });
+    RunMessage("Scanning completed", "Alone", 0x40, Answer::Enter,
+               [&](win::HWND d) { alone = ScreenRect(d); });
     const win::POINT mainCentre = Centre(ScreenRect(main.wnd.m_hWnd));
     EXPECT_NEAR(Centre(over).x, mainCentre.x, 1);
     EXPECT_NEAR(Centre(over).y, mainCentre.y, 1);
@@ -246,7 +267,8 @@ TEST_F(ShowMessageTest, ASecondMessageFromAHandlerOfTheFirstDialogsLoopHasItsOwn
     script.WaitForWindow("Outer")
         .WaitForWindow("Inner")
         .Click([] { return win::GetDlgItem(win::FindWindowA(nullptr, "Inner"), 2); })
-        .WaitUntil([] { return win::FindWindowA(nullptr, "Inner") == nullptr; }, 1000, "inner dialog gone")
+        .WaitUntil([] { return win::FindWindowA(nullptr, "Inner") == nullptr; }, 1000,
+                   "inner dialog gone")
         .Click([] { return win::GetDlgItem(win::FindWindowA(nullptr, "Outer"), 6); });
     const int outer = ShowMessage("Terminate the Scan now?", "Outer", 36);
     EXPECT_TRUE(script.Failures().empty());
