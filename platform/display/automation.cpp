@@ -146,14 +146,17 @@ bool PumpUntil(const std::function<bool()>& condition, std::uint32_t timeoutMs) 
 
 void PumpPending() {
     win::MSG m;
-    while (win::PeekMessageA(&m, nullptr, 0, 0, win::PM_REMOVE)) {
-        if (m.message == win::WM_QUIT) {
-            win::PostQuitMessage(static_cast<int>(m.wParam));
-            return;
+    do {
+        while (win::PeekMessageA(&m, nullptr, 0, 0, win::PM_REMOVE)) {
+            if (m.message == win::WM_QUIT) {
+                win::PostQuitMessage(static_cast<int>(m.wParam));
+                return;
+            }
+            win::TranslateMessage(&m);
+            win::DispatchMessageA(&m);
         }
-        win::TranslateMessage(&m);
-        win::DispatchMessageA(&m);
-    }
+        // Nothing left: the loop would wait here, so repaints held back come now.
+    } while (user::ReleaseHeldPaints());
 }
 
 win::HWND FindTopLevel(const std::string& caption) { return win::FindWindowA(nullptr, caption.c_str()); }

@@ -23,6 +23,7 @@ struct PumpState {
     const Clock* clock = nullptr; // the clock lastFrameMs was read from
     std::uint64_t lastFrameMs = 0;
     std::uint64_t frames = 0;
+    HeldPaintsHook heldPaints = nullptr;
 };
 
 PumpState& State() {
@@ -47,10 +48,12 @@ bool FrameDue(const PumpState& s, std::uint64_t now) {
 }
 
 void PresentIfDue(PumpState& s) {
-    Screen& screen = CurrentScreen();
-    if (!screen.HasDirty()) return;
     const std::uint64_t now = CurrentClock().NowMs();
     if (!FrameDue(s, now)) return;
+    // The frame shows every repaint asked for until now, also those held back meanwhile.
+    FinishHeldPaints(true);
+    Screen& screen = CurrentScreen();
+    if (!screen.HasDirty()) return;
     const Region dirty = screen.TakeDirty();
     s.presenter->Present(screen, dirty);
     s.presentedOnce = true;
@@ -109,5 +112,13 @@ std::vector<InputEvent> PresentAndPoll(std::uint32_t maxWaitMs) {
 void ShowCursorShape(const CursorShape& shape) { CurrentPresenter().ShowCursor(shape); }
 
 std::uint64_t PresentedFrames() { return State().frames; }
+
+std::uint64_t FrameIntervalMs() { return kFrameIntervalMs; }
+
+void SetHeldPaintsHook(HeldPaintsHook hook) { State().heldPaints = hook; }
+
+void FinishHeldPaints(bool frameBegins) {
+    if (HeldPaintsHook hook = State().heldPaints) hook(frameBegins);
+}
 
 } // namespace platform

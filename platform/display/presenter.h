@@ -96,4 +96,14 @@ void ShowCursorShape(const CursorShape& shape);
 // Frames shown so far (for tests of the frame cap).
 std::uint64_t PresentedFrames();
 
+// The shortest time from one frame to the next (60 frames a second).
+std::uint64_t FrameIntervalMs();
+
+// The window system holds back repaints that come faster than frames can show them, and
+// carries out the ones it holds when asked to: before a frame is shown (`frameBegins`: a new
+// frame interval starts too) and before the screen is read for a screenshot. It registers how.
+using HeldPaintsHook = void (*)(bool frameBegins);
+void SetHeldPaintsHook(HeldPaintsHook hook);
+void FinishHeldPaints(bool frameBegins);
+
 } // namespace platform

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 
+#include "platform/display/presenter.h"
 #include "platform/display/screen.h"
 
 namespace platform {
 
 Picture CaptureScreen(const win::RECT* area) {
+    // The picture shows every repaint asked for so far, as the next frame would.
+    FinishHeldPaints(false);
     const Screen& screen = CurrentScreen();
     win::RECT r = screen.Bounds();
     if (area) {

@@ -164,6 +164,11 @@ bool RunIdleHandlers() {
 }
 
 void IdleWait() {
+    // Before the loop waits, the window shows every change: held repaints come now.
+    if (ReleaseHeldPaints()) {
+        Q().idling = false;
+        return;
+    }
     const bool alreadyRan = Q().handlersJustRan;
     Q().handlersJustRan = false;
     if (!alreadyRan && RunIdleHandlers()) {
@@ -211,6 +216,7 @@ void ResetQueue() {
     Q().quitCode = 0;
     Q().sessionEnded = false;
     Q().idling = false;
+    ResetPaintPacing();
 }
 
 win::LRESULT Send(win::HWND hwnd, win::UINT msg, win::WPARAM wParam, win::LPARAM lParam) {

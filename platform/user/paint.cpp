@@ -6,6 +6,7 @@
 
 #include "platform/display/screen.h"
 #include "platform/gdi/window_dc.h"
+#include "platform/user/queue.h"
 #include "platform/user/window.h"
 #include "platform/user/window_state.h"
 
@@ -125,7 +126,13 @@ win::HWND FindPaintable(const std::vector<win::HWND>& list, win::HWND filter, bo
 
 } // namespace
 
-win::HWND NextWindowToPaint(win::HWND filter) { return FindPaintable(TopLevelWindows(), filter, false); }
+win::HWND NextWindowToPaint(win::HWND filter) {
+    win::HWND next = FindPaintable(TopLevelWindows(), filter, false);
+    // Held as a whole: the windows after it in paint order wait with it, so paints keep their
+    // order (a parent that paints late must not cover a child that painted early).
+    if (next && PaintIsHeld(*Find(next))) return nullptr;
+    return next;
+}
 
 void InvalidateScreenArea(const win::RECT& screenRect) {
     Region area(screenRect);
@@ -239,6 +246,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps) {
     }
     platform::Region update = w->needsPaint ? w->update : platform::Region();
     const bool erase = w->needsErase;
+    NotePainted(*w);
     w->update.Clear();
     w->needsPaint = false;
     w->needsErase = false;

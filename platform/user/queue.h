@@ -62,8 +62,21 @@ std::optional<std::uint64_t> NextTimerDueMs();
 void KillTimersOf(win::HWND hwnd);
 void ResetTimers();
 
-// Painting (paint.cpp): the next window with a pending paint, parents before children.
+// Painting (paint.cpp): the next window with a pending paint, parents before children; none
+// while the first of them is held back (paint_pacing.cpp).
 win::HWND NextWindowToPaint(win::HWND filter);
+
+// Pacing (paint_pacing.cpp): a window's repaint comes at most once a frame interval; the
+// presenter has the held ones carried out before a frame and before a screenshot.
+struct Window;
+// True when the window has painted in this frame interval already: its repaint waits.
+bool PaintIsHeld(const Window& w);
+// The window paints now (BeginPaint).
+void NotePainted(Window& w);
+// The queue goes idle: held repaints are due at once. True when there were any.
+bool ReleaseHeldPaints();
+// Nothing held, every window due (tests start afresh).
+void ResetPaintPacing();
 
 // Input translation (input.cpp): turns one raw event into at most one message.
 std::optional<win::MSG> TranslateRawInput(const RawInput& input);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ struct Window {
     bool needsErase = false;
     bool needsFramePaint = false;
     Region update;
+    // When the window last painted (paint_pacing.cpp): the frame interval's number, and the time.
+    std::uint64_t paintedInInterval = 0;
+    std::uint64_t paintedAtMs = 0;
     bool destroying = false;
     std::array<win::LONG_PTR, 3> dialogLongs{}; // DWL_MSGRESULT, DWL_DLGPROC, DWL_USER
     ScrollBarState hscroll, vscroll;
