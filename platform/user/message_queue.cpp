@@ -34,6 +34,8 @@ struct QueueState {
     bool idling = false;
     int idleDepth = 0; // idle handlers running (they may nest through modal loops)
     bool handlersJustRan = false; // by the last peek, which found nothing and they did nothing
+    bool polledOnce = false;      // a peek that found nothing has looked (real clock)...
+    std::uint64_t lastPollMs = 0; // ...in this millisecond
     int rawInputScopes = 0;       // tracking loops running: input is theirs, not the windows'
     win::MSG last{};
 };
@@ -135,8 +137,23 @@ static bool QueuePresenterInput(std::uint32_t waitMs) {
 // its frames, as Windows' PeekMessage takes in the input that arrived meanwhile; scripted
 // input comes the same way, through the idle handlers. Not from inside an idle handler,
 // which would run itself again.
+//
+// On the machine's real clock such a loop peeks thousands of times a millisecond, and a person
+// (or a script standing in for one) cannot act that fast: the handlers and the presenter are
+// looked at once a millisecond at most. On a virtual clock the loop's work takes no time at
+// all, so there every empty peek looks.
 static bool PollWhilePeeking() {
     if (Q().idleDepth > 0) return false;
+    Clock& clock = CurrentClock();
+    if (dynamic_cast<VirtualClock*>(&clock) == nullptr) {
+        const std::uint64_t now = clock.NowMs();
+        if (Q().polledOnce && now == Q().lastPollMs) {
+            Q().handlersJustRan = false;
+            return false;
+        }
+        Q().polledOnce = true;
+        Q().lastPollMs = now;
+    }
     const bool worked = RunIdleHandlers();
     const bool came = QueuePresenterInput(0);
     // A loop that waits next need not run the handlers again before time passes.

@@ -97,5 +97,54 @@ TEST_F(MessageQueueTest, SessionEndIsHeardByEveryLoopOutToTheOutermost) {
     ResetSessionEnd();
 }
 
+// A clock of the real kind whose time the test sets: the machine's work takes time on it.
+class SteppedClock final : public Clock {
+  public:
+    explicit SteppedClock(std::uint64_t* now) : now_(now) {}
+    std::uint64_t NowMs() const override { return *now_; }
+    void SleepMs(std::uint32_t ms) override { *now_ += ms; }
+    void IdleMs(std::uint32_t ms) override { *now_ += ms; }
+
+  private:
+    std::uint64_t* now_;
+};
+
+TEST_F(MessageQueueTest, ABusyLoopLooksForInputOnEveryPeekOnTheVirtualClockAndOnceAMillisecondOtherwise) {
+    struct Case {
+        bool virtualClock;
+        int lookedBeforeTimePasses; // of 100 empty peeks
+    };
+    for (const Case c : {Case{true, 100}, Case{false, 1}}) {
+        std::uint64_t now = 5000;
+        if (!c.virtualClock) SetClock(std::make_unique<SteppedClock>(&now));
+        int looked = 0;
+        const int id = AddIdleHandler([&] {
+            ++looked;
+            return false;
+        });
+        win::MSG m;
+        for (int i = 0; i < 100; ++i) EXPECT_FALSE(win::PeekMessageA(&m, nullptr, 0, 0, win::PM_REMOVE));
+        EXPECT_EQ(looked, c.lookedBeforeTimePasses) << c.virtualClock;
+        // What a look brings (a scripted step's message) comes with the first peek a millisecond on.
+        if (!c.virtualClock) {
+            RemoveIdleHandler(id);
+            const int key = AddIdleHandler([&] {
+                ++looked;
+                win::PostMessageA(nullptr, win::WM_USER, 0, 0);
+                return true;
+            });
+            EXPECT_FALSE(win::PeekMessageA(&m, nullptr, 0, 0, win::PM_REMOVE));
+            now += 1;
+            EXPECT_TRUE(win::PeekMessageA(&m, nullptr, 0, 0, win::PM_REMOVE));
+            EXPECT_EQ(m.message, win::WM_USER);
+            EXPECT_EQ(looked, 2);
+            RemoveIdleHandler(key);
+            UseVirtualClock();
+        } else {
+            RemoveIdleHandler(id);
+        }
+    }
+}
+
 } // namespace
 } // namespace platform::user::testing
