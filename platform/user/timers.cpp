@@ -27,6 +27,7 @@ std::vector<Timer>& Timers() {
 } // namespace
 
 bool TakeDueTimer(win::HWND filter, win::MSG* out, bool remove) {
+    if (Timers().empty()) return false; // a busy loop's every peek comes here
     const std::uint64_t now = CurrentClock().NowMs();
     Timer* best = nullptr;
     for (auto& t : Timers()) {
