@@ -83,6 +83,18 @@ void TitleLabel(benchmark::State& state) {
     DeleteTitleFont();
 }
 
+// The scan's way: the text set, then one look at the queue before the next file. The label
+// repaints at most once a frame interval; frames and screenshots still show its last text.
+void LabelAsTheScanPumps(benchmark::State& state) {
+    Stage stage;
+    int i = 0;
+    win::MSG m;
+    for (auto _ : state) {
+        win::SetWindowTextA(stage.label, kPaths[i ^= 1]);
+        if (win::PeekMessageA(&m, nullptr, 0, 0, win::PM_REMOVE)) win::DispatchMessageA(&m);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -94,10 +106,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark(floor.c_str(), ReadOneFile);
     benchmark::RegisterBenchmark(plain.c_str(), PlainLabel);
     benchmark::RegisterBenchmark(title.c_str(), TitleLabel);
+    const std::string paced = "label: set text, one peek as the scan does";
+    benchmark::RegisterBenchmark(paced.c_str(), LabelAsTheScanPumps);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const std::string& name : {plain, title}) reporter.PrintRatio(name, floor);
+    for (const std::string& name : {plain, title, paced}) reporter.PrintRatio(name, floor);
     benchmark::Shutdown();
     return 0;
 }
