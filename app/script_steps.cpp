@@ -121,9 +121,13 @@ platform::Result<void> AddScriptSteps(const std::string& text, automation::Scrip
             Click(script, arg);
         } else if (verb == "key") {
             const std::string k = Upper(arg);
-            const win::UINT vk = k == "ESC" ? win::VK_ESCAPE : k == "ENTER" ? win::VK_RETURN : k == "TAB" ? win::VK_TAB : 0;
-            if (!vk) return platform::Fail(where + "key takes ESC, ENTER or TAB");
-            script.Key(vk);
+            const win::UINT vk = k == "ESC"         ? win::VK_ESCAPE
+                                 : k == "ENTER"     ? win::VK_RETURN
+                                 : k == "TAB"       ? win::VK_TAB
+                                 : k == "ALT+SPACE" ? win::VK_SPACE
+                                                    : 0;
+            if (!vk) return platform::Fail(where + "key takes ESC, ENTER, TAB or ALT+SPACE");
+            script.Key(vk, false, k == "ALT+SPACE");
         } else if (verb == "answer") {
             const std::string a = Upper(arg);
             if (a != "YES" && a != "NO" && a != "OK" && a != "CANCEL")

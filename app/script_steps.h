@@ -1,11 +1,11 @@
 // Scripted runs: a text file drives the program as a person would, one step a line:
 //
-//   click CAPTION-OR-NUMBER   a button of the window in front, by its caption or its id
-//   key ESC|ENTER|TAB         a key pressed and released
-//   answer YES|NO|OK|CANCEL   the button of the question that is open or opens next
-//   wait-label TEXT           until the main window's current-file label shows TEXT
-//   print-list                the results list, one line of standard output per list line
-//   screenshot FILE           the main window's rectangle (or the screen) as PNG
+//   click CAPTION-OR-NUMBER      a button of the window in front, by its caption or its id
+//   key ESC|ENTER|TAB|ALT+SPACE  a key pressed and released (Alt+Space: the system menu)
+//   answer YES|NO|OK|CANCEL      the button of the question that is open or opens next
+//   wait-label TEXT              until the main window's current-file label shows TEXT
+//   print-list                   the results list, one line of standard output per list line
+//   screenshot FILE              the main window's rectangle (or the screen) as PNG
 //
 // Blank lines and lines starting with '#' are skipped. A step that cannot happen within its
 // time limit ends the run: the script records why, and the program's loops are asked to quit.

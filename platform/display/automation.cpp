@@ -89,12 +89,14 @@ Script& Script::Click(std::function<win::HWND()> target) {
     return *this;
 }
 
-Script& Script::Key(win::UINT vk, bool shift) {
-    steps_.push_back({[vk, shift] {
+Script& Script::Key(win::UINT vk, bool shift, bool alt) {
+    steps_.push_back({[vk, shift, alt] {
+        if (alt) Input(user::RawInput::Kind::KeyDown, {}, win::VK_MENU);
         if (shift) Input(user::RawInput::Kind::KeyDown, {}, win::VK_SHIFT);
         Input(user::RawInput::Kind::KeyDown, {}, vk);
         Input(user::RawInput::Kind::KeyUp, {}, vk);
         if (shift) Input(user::RawInput::Kind::KeyUp, {}, win::VK_SHIFT);
+        if (alt) Input(user::RawInput::Kind::KeyUp, {}, win::VK_MENU);
         return true;
     }});
     return *this;

@@ -29,8 +29,8 @@ class Script {
     Script& MoveTo(win::POINT screen);
     Script& Press(win::POINT screen);
     Script& Release(win::POINT screen);
-    // A key pressed and released (with Shift held when `shift`).
-    Script& Key(win::UINT vk, bool shift = false);
+    // A key pressed and released (with Shift held when `shift`, Alt when `alt`).
+    Script& Key(win::UINT vk, bool shift = false, bool alt = false);
     // Waits (while the loops run and the clock passes) until `condition` holds; a wait that
     // times out fails the script: it stops, and every message loop is asked to quit.
     Script& WaitUntil(std::function<bool()> condition, std::uint32_t timeoutMs, std::string what);

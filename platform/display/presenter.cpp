@@ -111,6 +111,8 @@ std::vector<InputEvent> PresentAndPoll(std::uint32_t maxWaitMs) {
 
 void ShowCursorShape(const CursorShape& shape) { CurrentPresenter().ShowCursor(shape); }
 
+void MinimizeScreen() { CurrentPresenter().Minimize(); }
+
 std::uint64_t PresentedFrames() { return State().frames; }
 
 std::uint64_t FrameIntervalMs() { return kFrameIntervalMs; }

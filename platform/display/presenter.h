@@ -32,6 +32,7 @@ struct InputEvent {
         KeyUp,      // vk
         Quit,       // the person asked to close the desktop window (its close button)
         SessionEnd, // the session ended: a stop signal, or the display went away (session_end.h)
+        Restored,   // the person gave the minimised desktop window back (the host's taskbar)
     };
     Type type = Type::MouseMove;
     int x = 0; // screen coordinates of the mouse, for every mouse event
@@ -70,6 +71,9 @@ class Presenter {
     virtual void WaitForInput(std::uint32_t maxWaitMs, std::vector<InputEvent>& out) = 0;
     // Shows `shape` as the mouse cursor over the screen (nothing without a person to see it).
     virtual void ShowCursor(const CursorShape&) {}
+    // Every window of the screen was minimised: the desktop window goes to the host's taskbar
+    // (nothing without a person to see it).
+    virtual void Minimize() {}
 };
 
 // No window: presenting only forgets the dirty area; waiting idles the clock.
@@ -92,6 +96,8 @@ bool HasInjectedInput();
 std::vector<InputEvent> PresentAndPoll(std::uint32_t maxWaitMs);
 // The window system's cursor changed: the presenter shows it from now on.
 void ShowCursorShape(const CursorShape& shape);
+// Nothing is left on the screen but the desktop: the presenter minimises its window.
+void MinimizeScreen();
 
 // Frames shown so far (for tests of the frame cap).
 std::uint64_t PresentedFrames();

@@ -143,6 +143,10 @@ class SdlPresenter final : public Presenter {
         SDL_ShowCursor(SDL_ENABLE);
     }
 
+    void Minimize() override {
+        if (!lost_) SDL_MinimizeWindow(window_);
+    }
+
   private:
     static SDL_Cursor* MakeCursor(const CursorShape& shape) {
         if (shape.standard) return SDL_CreateSystemCursor(SystemCursorOf(shape.standard));
@@ -194,7 +198,9 @@ class SdlPresenter final : public Presenter {
         case SDL_QUIT: ev.type = InputEvent::Type::Quit; break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED) Show();
-            return;
+            if (e.window.event != SDL_WINDOWEVENT_RESTORED) return;
+            ev.type = InputEvent::Type::Restored; // given back from the host's taskbar
+            break;
         case SDL_MOUSEMOTION:
             ev.type = InputEvent::Type::MouseMove;
             ev.x = e.motion.x;

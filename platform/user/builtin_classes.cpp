@@ -1,5 +1,6 @@
 #include "platform/user/builtin_classes.h"
 
+#include "platform/user/system_menu.h"
 #include "platform/user/window.h"
 
 namespace platform::user {
@@ -20,6 +21,7 @@ void EnsureBuiltinClasses() {
     add("Button", ButtonProc, false, win::CS_DBLCLKS);
     add("Static", StaticProc, false, 0);
     add("ListBox", ListBoxProc, false, win::CS_DBLCLKS);
+    add("#32768", MenuProc, false, win::CS_SAVEBITS);
 }
 
 } // namespace platform::user

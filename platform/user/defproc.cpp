@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/user/nonclient.h"
+#include "platform/user/system_menu.h"
 #include "platform/user/window.h"
 #include "platform/user/window_state.h"
 
@@ -94,8 +95,22 @@ LRESULT DefWindowProcA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NCLBUTTONDOWN: return NonClientButtonDown(hwnd, wParam, lParam);
     case WM_SYSCOMMAND: return SystemCommand(hwnd, wParam, lParam);
     case WM_SYSKEYDOWN:
-        // Alt+F4 closes the top-level window the key was typed in, never the focused control.
+        // Alt+F4 closes the top-level window the key was typed in, never the focused control;
+        // Alt+Space opens that window's system menu.
         if (wParam == VK_F4) PostMessageA(RootWindowOf(hwnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (wParam == VK_SPACE) Send(RootWindowOf(hwnd), WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        return 0;
+    case WM_NCRBUTTONUP:
+        Send(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), lParam);
+        return 0;
+    case WM_CONTEXTMENU:
+        // A child passes the request on; a top-level window shows its system menu when the
+        // click was on its caption.
+        if (w->isChild() && w->parent) return Send(w->parent, msg, wParam, lParam);
+        if (NonClientHitTest(*w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}) == HTCAPTION &&
+            (w->style & WS_SYSMENU)) {
+            TrackSystemMenu(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, false);
+        }
         return 0;
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_MOUSEWHEEL:

@@ -1,6 +1,7 @@
 // Position, size, z-order and visibility of windows; coordinate conversions; hit-testing.
 #include <algorithm>
 
+#include "platform/display/presenter.h"
 #include "platform/user/window.h"
 #include "platform/user/window_state.h"
 
@@ -37,6 +38,16 @@ win::HWND HitTestIn(const std::vector<win::HWND>& list, win::POINT pt, win::LRES
         if (code == win::HTTRANSPARENT) continue;
         *hit = code;
         return h;
+    }
+    return nullptr;
+}
+
+// The topmost top-level window on the screen that can be activated (not minimised, not
+// disabled); null when only the desktop is left.
+win::HWND NextWindowOnScreen() {
+    for (win::HWND h : TopLevelWindows()) {
+        const Window* t = Find(h);
+        if (t && t->visible() && t->enabled() && !(t->style & win::WS_MINIMIZE)) return h;
     }
     return nullptr;
 }
@@ -150,7 +161,11 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_SHOWMINIMIZED:
         w->style |= WS_MINIMIZE;
         InvalidateScreenArea(w->rect);
+        // A minimised window is no longer active: a dialog keeps its focused control for the
+        // restore, and the next window on the screen becomes active.
+        if (!w->isChild() && GetActiveWindow() == hwnd) SetActiveWindow(NextWindowOnScreen());
         FocusLeavesIfInside(hwnd);
+        if (Find(hwnd) && !Find(hwnd)->isChild() && !NextWindowOnScreen()) platform::MinimizeScreen();
         return wasVisible;
     default:
         break;

@@ -122,6 +122,15 @@ static bool QueuePresenterInput(std::uint32_t waitMs) {
             }
             continue;
         }
+        case InputEvent::Type::Restored:
+            // The desktop window is back: so are the windows that were minimised with it.
+            for (win::HWND top : TopLevelWindows()) {
+                Window* t = Find(top);
+                if (t && t->visible() && (t->style & win::WS_MINIMIZE)) {
+                    win::PostMessageA(top, win::WM_SYSCOMMAND, win::SC_RESTORE, 0);
+                }
+            }
+            continue;
         case InputEvent::Type::SessionEnd:
             Q().sessionEnded = true;
             win::PostQuitMessage(0);

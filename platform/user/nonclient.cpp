@@ -2,7 +2,9 @@
 #include "platform/user/nonclient.h"
 
 #include <cstring>
+#include <optional>
 
+#include "platform/user/system_menu.h"
 #include "platform/user/window_state.h"
 
 namespace platform::user {
@@ -17,6 +19,45 @@ win::HFONT CaptionFont() {
     static win::HFONT font = win::CreateFontA(-11, 0, 0, 0, win::FW_BOLD, 0, 0, 0, win::ANSI_CHARSET, 0,
                                               0, 0, 0, "MS Sans Serif");
     return font;
+}
+
+// Moving from the system menu: the arrow keys move the window eight pixels a press, the mouse
+// carries it; Enter or a click puts it down, Esc puts it back.
+void KeyboardMoveLoop(win::HWND hwnd) {
+    win::RECT origin;
+    win::GetWindowRect(hwnd, &origin);
+    win::POINT at{origin.left, origin.top};
+    std::optional<win::POINT> lastMouse;
+    auto place = [&](win::POINT p) {
+        win::SetWindowPos(hwnd, nullptr, p.x, p.y, 0, 0, win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
+    };
+    TrackMouse([&](const RawInput& in) {
+        if (!Find(hwnd)) return false;
+        switch (in.kind) {
+        case RawInput::Kind::MouseMove:
+            if (lastMouse) {
+                at.x += in.pt.x - lastMouse->x;
+                at.y += in.pt.y - lastMouse->y;
+                place(at);
+            }
+            lastMouse = in.pt;
+            return true;
+        case RawInput::Kind::MouseUp: return false;
+        case RawInput::Kind::KeyDown:
+            switch (in.vk) {
+            case win::VK_LEFT: at.x -= 8; break;
+            case win::VK_RIGHT: at.x += 8; break;
+            case win::VK_UP: at.y -= 8; break;
+            case win::VK_DOWN: at.y += 8; break;
+            case win::VK_RETURN: return false;
+            case win::VK_ESCAPE: place({origin.left, origin.top}); return false;
+            default: return true;
+            }
+            place(at);
+            return true;
+        default: return true;
+        }
+    });
 }
 
 void MoveLoop(win::HWND hwnd) {
@@ -106,7 +147,19 @@ win::LRESULT NonClientButtonDown(win::HWND hwnd, win::WPARAM hit, win::LPARAM lP
 
 win::LRESULT SystemCommand(win::HWND hwnd, win::WPARAM cmd, win::LPARAM) {
     switch (cmd & 0xFFF0) {
-    case win::SC_MOVE: MoveLoop(hwnd); break;
+    case win::SC_MOVE:
+        // Pressed on the caption (SC_MOVE | HTCAPTION) the mouse drags; from the menu, the keys.
+        if ((cmd & 0x000F) == static_cast<win::WPARAM>(win::HTCAPTION)) {
+            MoveLoop(hwnd);
+        } else if (Window* w = Find(hwnd); w && !w->isChild()) {
+            KeyboardMoveLoop(hwnd);
+        }
+        break;
+    case win::SC_KEYMENU:
+        if (Window* w = Find(hwnd); w && !w->isChild() && (w->style & win::WS_SYSMENU)) {
+            TrackSystemMenu(hwnd, SystemMenuOrigin(*w), true);
+        }
+        break;
     case win::SC_CLOSE: Send(hwnd, win::WM_CLOSE, 0, 0); break;
     case win::SC_MINIMIZE: win::ShowWindow(hwnd, win::SW_MINIMIZE); break;
     case win::SC_RESTORE: win::ShowWindow(hwnd, win::SW_RESTORE); break;

@@ -148,7 +148,7 @@ TEST_P(BadScriptTest, IsRefusedWithItsLineNumber) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, BadScriptTest,
                          ::testing::Values(BadLine{"jump 3", "no such step"},
-                                           BadLine{"key F1", "ESC, ENTER or TAB"},
+                                           BadLine{"key F1", "ESC, ENTER, TAB or ALT+SPACE"},
                                            BadLine{"answer MAYBE", "YES, NO, OK or CANCEL"},
                                            BadLine{"print-list now", "no such step"},
                                            BadLine{"click", "no such step"},

@@ -78,6 +78,32 @@ class XServer:
         ids = found.stdout.split()
         return ids[0] if ids else None
 
+    def window_manager(self, work):
+        """twm on the server, placing new windows where they ask to be, without title bars."""
+        if not shutil.which("twm"):
+            raise Skip("twm is not installed (scripts/setup installs it)")
+        config = os.path.join(work, "twmrc")
+        with open(config, "w") as out:
+            # Xvfb serves only its built-in "fixed" font.
+            out.write('RandomPlacement\nUsePPosition "on"\nNoTitle\nIconifyByUnmapping\n')
+            for font in ("TitleFont", "ResizeFont", "MenuFont", "IconFont", "IconManagerFont"):
+                out.write(f'{font} "fixed"\n')
+        env = dict(os.environ, DISPLAY=self.display)
+        self.wm = subprocess.Popen(["twm", "-f", config], env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        time.sleep(1.0)
+        if self.wm.poll() is not None:
+            raise Failure(f"twm ended at once (status {self.wm.returncode})")
+
+    def shown(self, window):
+        """The window is mapped: not iconified by the window manager."""
+        found = self.run("xdotool", "search", "--onlyvisible", "--name", TITLE)
+        return window in found.stdout.split()
+
+    def shot(self, window, path):
+        self.run("import", "-window", window, path)
+        return path
+
     def kill(self):
         """The server dies at once, as a crashed one or a dropped connection does."""
         if self.process.poll() is None:
@@ -86,6 +112,9 @@ class XServer:
 
     def stop(self):
         """The server ends in order, taking its socket and lock with it."""
+        if getattr(self, "wm", None) and self.wm.poll() is None:
+            self.wm.kill()
+            self.wm.wait()
         if self.process.poll() is None:
             self.process.terminate()
             try:
@@ -358,9 +387,47 @@ def windowed_hand_cursor(c):
     ends(p, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
 
 
+def same_pixels(a, b):
+    diff = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], capture_output=True, text=True)
+    return diff.stderr.strip() == "0"
+
+
+def windowed_system_menu(c):
+    # Alt+Space opens the main window's system menu on the X screen and Esc closes it; Minimize
+    # sends the desktop window to the window manager's icons, and giving it back (mapping it, as
+    # a click on its icon does) shows the main window again.
+    c.with_x()
+    c.x.window_manager(c.work)
+    c.machine()
+    p = c.start(True)
+    window = c.window_up()
+    time.sleep(0.5)
+    before = c.x.shot(window, os.path.join(c.work, "before.png"))
+    c.x.run("xdotool", "windowfocus", "--sync", window)
+    c.x.run("xdotool", "key", "alt+space")
+    time.sleep(0.5)
+    menu = c.x.shot(window, os.path.join(c.work, "menu.png"))
+    check(not same_pixels(before, menu), "Alt+Space showed no menu")
+    c.x.run("xdotool", "key", "Escape")
+    time.sleep(0.5)
+    check(same_pixels(before, c.x.shot(window, os.path.join(c.work, "closed.png"))), "Esc left the menu open")
+    c.x.run("xdotool", "key", "alt+space")
+    time.sleep(0.5)
+    c.x.run("xdotool", "key", "n")
+    wait_until(lambda: not c.x.shown(window), 5, "Minimize left the window on the screen")
+    c.x.run("xdotool", "windowmap", window)
+    wait_until(lambda: c.x.shown(window), 5, "the window did not come back")
+    time.sleep(0.5)
+    back = c.x.shot(window, os.path.join(c.work, "back.png"))
+    check(same_pixels(before, back), "the main window is not on the screen after the window came back")
+    p.send_signal(signal.SIGTERM)
+    ends(p, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
+
+
 CASES = {f.__name__: f for f in (offscreen_idle_sigterm, offscreen_scan_sigterm, windowed_idle_sigterm,
                                   windowed_idle_display_lost, windowed_scan_display_lost, windowed_alt_f4,
-                                  windowed_close_button, windowed_screenshot, windowed_hand_cursor)}
+                                  windowed_close_button, windowed_screenshot, windowed_hand_cursor,
+                                  windowed_system_menu)}
 
 
 def main():
