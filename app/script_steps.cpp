@@ -77,6 +77,48 @@ std::string LabelText() {
     return main ? automation::TextOf(win::GetDlgItem(main, main_window::CurrentFileLabel)) : std::string();
 }
 
+// A wait for a label text sees every text the label is given, not only the ones a check happens
+// to find there: a scan sets one for every file, faster than a person (or the steps) look. The
+// label is subclassed while the script runs; the text's arrival wakes the steps at once.
+struct LabelWatch {
+    win::HWND label = nullptr;
+    win::WNDPROC original = nullptr;
+    std::string awaited;
+    bool seen = false;
+};
+
+LabelWatch& Watch() {
+    static LabelWatch watch;
+    return watch;
+}
+
+win::LRESULT WatchingLabelProc(win::HWND h, win::UINT msg, win::WPARAM wp, win::LPARAM lp) {
+    LabelWatch& w = Watch();
+    const win::LRESULT r = win::CallWindowProcA(w.original, h, msg, wp, lp);
+    if (msg == win::WM_SETTEXT && lp && !w.seen && w.awaited == reinterpret_cast<const char*>(lp)) {
+        w.seen = true;
+        platform::user::RequestIdlePoll();
+    }
+    return r;
+}
+
+void WaitLabel(automation::Script& script, const std::string& text) {
+    script.Do([text] {
+        LabelWatch& w = Watch();
+        w.awaited = text;
+        w.seen = false;
+        win::HWND main = MainWindow();
+        win::HWND label = main ? win::GetDlgItem(main, main_window::CurrentFileLabel) : nullptr;
+        if (label && label != w.label) {
+            w.label = label;
+            w.original = reinterpret_cast<win::WNDPROC>(
+                win::SetWindowLongPtrA(label, win::GWLP_WNDPROC, reinterpret_cast<win::LONG_PTR>(WatchingLabelProc)));
+        }
+    });
+    script.WaitUntil([text] { return Watch().seen || LabelText() == text; }, kQuestionLimitMs,
+                     "the label \"" + text + "\"");
+}
+
 void PrintList(std::ostream& out) {
     win::HWND main = MainWindow();
     if (!main) return;
@@ -135,7 +177,7 @@ platform::Result<void> AddScriptSteps(const std::string& text, automation::Scrip
             script.WaitUntil([a] { return AnswerButton(a) != nullptr; }, kQuestionLimitMs, "a question to answer " + a)
                 .Click([a] { return AnswerButton(a); });
         } else if (verb == "wait-label" && !arg.empty()) {
-            script.WaitUntil([arg] { return LabelText() == arg; }, kQuestionLimitMs, "the label \"" + arg + "\"");
+            WaitLabel(script, arg);
         } else if (verb == "print-list" && arg.empty()) {
             script.Do([&out] { PrintList(out); });
         } else if (verb == "screenshot" && !arg.empty()) {

@@ -36,6 +36,7 @@ struct QueueState {
     bool handlersJustRan = false; // by the last peek, which found nothing and they did nothing
     bool polledOnce = false;      // a peek that found nothing has looked (real clock)...
     std::uint64_t lastPollMs = 0; // ...in this millisecond
+    bool pollRequested = false;   // the next one looks all the same
     int rawInputScopes = 0;       // tracking loops running: input is theirs, not the windows'
     win::MSG last{};
 };
@@ -150,25 +151,30 @@ static bool QueuePresenterInput(std::uint32_t waitMs) {
 // On the machine's real clock such a loop peeks thousands of times a millisecond, and a person
 // (or a script standing in for one) cannot act that fast: the handlers and the presenter are
 // looked at once a millisecond at most. On a virtual clock the loop's work takes no time at
-// all, so there every empty peek looks.
+// all, so there every empty peek looks. A handler that did something (a script's step done)
+// is looked at again at once, as is one that asked for it (RequestIdlePoll).
 static bool PollWhilePeeking() {
     if (Q().idleDepth > 0) return false;
     Clock& clock = CurrentClock();
     if (dynamic_cast<VirtualClock*>(&clock) == nullptr) {
         const std::uint64_t now = clock.NowMs();
-        if (Q().polledOnce && now == Q().lastPollMs) {
+        if (Q().polledOnce && now == Q().lastPollMs && !Q().pollRequested) {
             Q().handlersJustRan = false;
             return false;
         }
         Q().polledOnce = true;
         Q().lastPollMs = now;
     }
+    Q().pollRequested = false;
     const bool worked = RunIdleHandlers();
+    if (worked) Q().pollRequested = true;
     const bool came = QueuePresenterInput(0);
     // A loop that waits next need not run the handlers again before time passes.
     Q().handlersJustRan = !worked && !came;
     return worked || came;
 }
+
+void RequestIdlePoll() { Q().pollRequested = true; }
 
 bool RunIdleHandlers() {
     struct Depth {

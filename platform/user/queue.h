@@ -47,6 +47,9 @@ int AddIdleHandler(IdleHandler handler);
 void RemoveIdleHandler(int id);
 // Runs the idle handlers once; true when one of them did something.
 bool RunIdleHandlers();
+// Something a handler waits for has just happened: the next peek that finds nothing runs the
+// handlers, even within the millisecond in which they last ran.
+void RequestIdlePoll();
 // One idle step of a waiting loop: runs the idle handlers and, when they had nothing to do,
 // lets time pass up to the next timer (at most a short slice).
 void IdleWait();
