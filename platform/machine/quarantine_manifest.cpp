@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "platform/machine/attribute_names.h"
@@ -31,6 +32,42 @@ Result<std::uint64_t> Count(const Json& item, const std::string& where, const ch
     return item[key].get<std::uint64_t>();
 }
 
+bool IsUtf8(const std::string& text) {
+    try {
+        (void)Json(text).dump();
+        return true;
+    } catch (const nlohmann::json::type_error&) {
+        return false;
+    }
+}
+
+// A path the program made may hold bytes of its code page that are not UTF-8, which JSON cannot
+// carry: such a path is kept byte for byte in hexadecimal as well ("pathBytes").
+std::string Hex(const std::string& bytes) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (const unsigned char b : bytes) {
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    }
+    return hex;
+}
+
+std::optional<std::string> FromHex(const std::string& hex) {
+    if (hex.size() % 2 != 0) return std::nullopt;
+    std::string bytes;
+    for (std::size_t i = 0; i < hex.size(); i += 2) {
+        int value = 0;
+        for (const char c : {hex[i], hex[i + 1]}) {
+            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            if (digit < 0) return std::nullopt;
+            value = value * 16 + digit;
+        }
+        bytes += static_cast<char>(value);
+    }
+    return bytes;
+}
+
 bool IsSha256(const std::string& text) {
     return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
@@ -56,6 +93,13 @@ Result<QuarantineItem> ReadItem(const Json& item, const std::string& where) {
         *f.target = *text;
     }
     if (!IsSha256(kept.sha256)) return Bad(where + ".sha256", "is not 64 lower-case hexadecimal digits");
+    if (item.contains("pathBytes")) {
+        auto hex = Text(item, where, "pathBytes");
+        if (!hex) return Fail(hex.error());
+        const auto bytes = FromHex(*hex);
+        if (!bytes) return Bad(where + ".pathBytes", "is not a hexadecimal byte string");
+        kept.path = *bytes;
+    }
     if (!item.contains("attributes") || !item["attributes"].is_array()) {
         return Bad(where + ".attributes", "must be a list of attribute names");
     }
@@ -105,20 +149,22 @@ Result<QuarantineManifest> ParseQuarantineManifest(std::string_view text) {
 std::string WriteQuarantineManifest(const QuarantineManifest& manifest) {
     Json list = Json::array();
     for (const QuarantineItem& item : manifest.items) {
-        list.push_back({{"id", item.id},
-                        {"path", item.path},
-                        {"size", item.size},
-                        {"sha256", item.sha256},
-                        {"attributes", AttributeNames(item.attributes)},
-                        {"time", item.time},
-                        {"operation", item.operation},
-                        {"file", QuarantineCopyName(item.id)}});
+        Json entry = {{"id", item.id},
+                      {"path", item.path},
+                      {"size", item.size},
+                      {"sha256", item.sha256},
+                      {"attributes", AttributeNames(item.attributes)},
+                      {"time", item.time},
+                      {"operation", item.operation},
+                      {"file", QuarantineCopyName(item.id)}};
+        if (!IsUtf8(item.path)) entry["pathBytes"] = Hex(item.path);
+        list.push_back(entry);
     }
     Json root;
     root["format"] = 1;
     root["nextId"] = manifest.nextId;
     root["items"] = list;
-    // Paths the program made may hold bytes of its code page that are not UTF-8.
+    // A path that is not UTF-8 shows with replacement characters; "pathBytes" keeps it.
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

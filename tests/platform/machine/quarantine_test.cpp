@@ -191,6 +191,18 @@ TEST(QuarantineTest, RestoreGivesBackBytesAndAttributesButNeverOverAFile) {
     EXPECT_EQ(testing::SnapshotFolder(m.folder() / kQuarantineFolder).size(), 1u) << "only the manifest";
 }
 
+// A name in the code page that is not UTF-8 comes back byte for byte.
+TEST(QuarantineTest, ANameThatIsNotUtf8IsKeptByteForByte) {
+    const std::string name = "C:\\caf\xE9 \x80.exe";
+    auto m = MachineBuilder().File(name, "x").Install();
+    ASSERT_TRUE(win::DeleteFileA(name.c_str()));
+    const std::vector<QuarantineItem> items = Items(m);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].path, name);
+    ASSERT_TRUE(RestoreFromQuarantine(*m, 1));
+    EXPECT_EQ(testing::ReadText(m.Host(name)), "x");
+}
+
 TEST(QuarantineTest, ADamagedCopyOrManifestIsRefused) {
     auto m = MachineBuilder().File(kEvil, kEvilBytes).Install();
     ASSERT_TRUE(win::DeleteFileA(kEvil));
