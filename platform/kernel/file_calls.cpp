@@ -29,6 +29,7 @@ BOOL SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes) {
     if (!machine) return FALSE;
     const ResolvedPath r = machine->Resolve(PathArg(lpFileName));
     if (!NamesExisting(r)) return FailCall(NotFoundError(r));
+    machine->run().attributesBefore.emplace(r.win, machine->AttributesOf(r)); // the first only
     if (!machine->SetAttributes(r, dwFileAttributes)) return FailCall(ERROR_WRITE_FAULT);
     return TRUE;
 }

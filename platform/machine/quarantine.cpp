@@ -46,6 +46,24 @@ Result<QuarantineManifest> ReadManifest(const std::filesystem::path& folder) {
     return ParseQuarantineManifest(*text);
 }
 
+// A quarantine inside a drive would be scanned: its copies would be found, deleted and kept
+// again, without end. Such a machine keeps nothing, and so deletes nothing, until its
+// quarantine is turned off or its folder moved out of the drive.
+Result<void> OutsideEveryDrive(const Machine& machine, const std::filesystem::path& folder) {
+    std::error_code ec;
+    const std::filesystem::path quarantine = std::filesystem::weakly_canonical(folder, ec);
+    for (const Drive& drive : machine.drives()) {
+        if (drive.hostFolder.empty()) continue;
+        const std::filesystem::path root = std::filesystem::weakly_canonical(drive.hostFolder, ec);
+        const std::filesystem::path inside = quarantine.lexically_relative(root);
+        if (!inside.empty() && *inside.begin() != "..") {
+            return Fail(std::string(kQuarantineFolder) + ": lies inside drive " + std::string(1, drive.letter) +
+                        ": of the machine, where the scan would meet its copies");
+        }
+    }
+    return {};
+}
+
 Result<void> WriteManifest(const std::filesystem::path& folder, const QuarantineManifest& manifest,
                            Durability durability) {
     return WriteFileAtomically(folder / kQuarantineManifest, WriteQuarantineManifest(manifest), durability);
@@ -69,9 +87,10 @@ Result<std::vector<QuarantineItem>> QuarantineItems(const std::filesystem::path&
     return std::move(manifest->items);
 }
 
-Result<void> KeepInQuarantine(const Machine& machine, const ResolvedPath& file, QuarantineOperation operation) {
+Result<void> KeepInQuarantine(Machine& machine, const ResolvedPath& file, QuarantineOperation operation) {
     if (!machine.config().quarantine || !file.exists || file.isDirectory) return {};
     const std::filesystem::path folder = FolderOf(machine.folder());
+    SW_TRY(OutsideEveryDrive(machine, folder));
     auto manifest = ReadManifest(folder);
     if (!manifest) return Fail(manifest.error());
     auto bytes = ReadHostFile(file.host);
@@ -85,7 +104,9 @@ Result<void> KeepInQuarantine(const Machine& machine, const ResolvedPath& file, 
     item.path = file.win;
     item.size = bytes->size();
     item.sha256 = Sha256Hex(*bytes);
-    item.attributes = machine.AttributesOf(file);
+    const auto& before = machine.run().attributesBefore;
+    const auto changed = before.find(file.win);
+    item.attributes = changed != before.end() ? changed->second : machine.AttributesOf(file);
     item.time = UtcNow();
     item.operation = QuarantineOperationName(operation);
     const std::filesystem::path copy = folder / QuarantineCopyName(item.id);

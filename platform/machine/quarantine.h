@@ -46,9 +46,10 @@ struct QuarantineItem {
 };
 
 // Keeps a copy of the existing file `file` (a folder is not kept) before it goes; does nothing
-// when the machine's quarantine is off. A failure means the copy could not be kept, and the
+// when the machine's quarantine is off. The attributes kept are those the file had before the
+// running program first changed them. A failure means the copy could not be kept, and the
 // caller must then leave the file where it is.
-Result<void> KeepInQuarantine(const Machine& machine, const ResolvedPath& file,
+Result<void> KeepInQuarantine(Machine& machine, const ResolvedPath& file,
                               QuarantineOperation operation);
 
 // The items, oldest first; none when the machine has no quarantine yet. A damaged manifest is

@@ -63,6 +63,20 @@ TEST(QuarantineTest, ADeletedFileIsKeptWithItsRecordAndIsGoneForTheProgram) {
     EXPECT_FALSE(m->Resolve("C:\\quarantine").exists);
 }
 
+// The program resets a read-only file's attributes before it deletes it: the file is kept as it
+// was before that, so that a restore gives back a read-only file.
+TEST(QuarantineTest, AFileMadeWritableToBeDeletedIsKeptWithItsFormerAttributes) {
+    auto m = MachineBuilder().File(kEvil, kEvilBytes).ReadOnly(kEvil).Install();
+    ASSERT_TRUE(win::SetFileAttributesA(kEvil, win::FILE_ATTRIBUTE_NORMAL));
+    ASSERT_TRUE(win::SetFileAttributesA(kEvil, win::FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(win::DeleteFileA(kEvil));
+    const std::vector<QuarantineItem> items = Items(m);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].attributes, win::FILE_ATTRIBUTE_READONLY | win::FILE_ATTRIBUTE_ARCHIVE);
+    ASSERT_TRUE(RestoreFromQuarantine(*m, 1));
+    EXPECT_EQ(win::GetFileAttributesA(kEvil), win::FILE_ATTRIBUTE_READONLY | win::FILE_ATTRIBUTE_ARCHIVE);
+}
+
 TEST(QuarantineTest, AFileMovedOverIsKeptAndARenameKeepsNothing) {
     auto m = MachineBuilder().File("C:\\new.dll", "new").File("C:\\old.dll", "old").File("C:\\a.txt", "a").Install();
     ASSERT_TRUE(win::MoveFileA("C:\\a.txt", "C:\\b.txt"));
@@ -132,6 +146,20 @@ TEST(QuarantineTest, ARestartThatCannotKeepAFileLeavesIt) {
     EXPECT_NE(std::find_if(report->lines.begin(), report->lines.end(),
                            [](const std::string& l) { return l.starts_with(std::string("could not delete ") + kEvil); }),
               report->lines.end());
+}
+
+// A machine folder inside one of its own drives: the scan would meet the copies and keep them
+// again without end, so nothing is deleted there.
+TEST(QuarantineTest, AQuarantineInsideADriveKeepsNothingAndSoDeletesNothing) {
+    // Built machines share one temporary folder; it becomes drive D: of the next one.
+    const std::filesystem::path shared = MachineBuilder().Build().folder().parent_path();
+    auto m = MachineBuilder().Drive('D', DriveType::Fixed, shared).File(kEvil, kEvilBytes).Install();
+    ASSERT_EQ(m.folder().parent_path(), shared);
+    win::SetLastError(0);
+    EXPECT_FALSE(win::DeleteFileA(kEvil));
+    EXPECT_EQ(win::GetLastError(), win::ERROR_WRITE_FAULT);
+    EXPECT_EQ(testing::ReadText(m.Host(kEvil)), kEvilBytes);
+    EXPECT_FALSE(std::filesystem::exists(m.folder() / kQuarantineFolder));
 }
 
 TEST(QuarantineTest, MachineJsonTurnsItOffAndChecksTheSwitch) {
