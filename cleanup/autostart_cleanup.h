@@ -1,8 +1,9 @@
 // Undoing what a trojan file did to start again, called by the entry-point check for every
 // infected file before anything is done to the file: the hosts file is checked for the encoded
 // worm copy, an autostart value name known from an earlier detection is deleted again, and the
-// machine-wide Run and RunServices keys are searched for values whose command starts the file
-// (scanState.examinedFilePath). Every deletion of a value of the trojan's is one line in the
+// machine-wide Run and RunServices keys and the user's Run key are searched for values whose
+// command starts the file (scanState.examinedFilePath), and the services whose ImagePath names
+// it are deleted (service_search.h). Every deletion of a value of the trojan's is one line in the
 // results list (when there is a main window): "removed", or "Remove failed" when the value is
 // there and cannot be deleted. A value known by name from an earlier file goes only when what
 // it starts is a trojan file or no longer exists.

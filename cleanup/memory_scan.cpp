@@ -4,6 +4,7 @@
 #include "cleanup/process_kill.h"
 #include "cleanup/reboot_removal.h"
 #include "cleanup/service_keys.h"
+#include "cleanup/service_search.h"
 #include "cleanup/system_procs.h"
 #include "platform/crt/win_crt.h"
 #include "platform/kernel/win_kernel.h"
@@ -233,8 +234,11 @@ std::int32_t ScanMemoryNt() {
     for (const ProcessEntry* node = list.head(); node != nullptr; node = node->next) {
         if (!ProcessFileInfected(node->imagePath)) continue;
         if (!IsRemovingAction(scanState.action)) continue;
-        if (EndTrojanProcessNt(node->processId, node->imagePath))
+        if (EndTrojanProcessNt(node->processId, node->imagePath)) {
             WalkWithPendingAction(node->imagePath);
+            // A service whose process was simply ended has stopped with it; its keys go now.
+            DeleteServicesOfFile(node->imagePath);
+        }
     }
     // Found: a trojan process survived termination and the service stop (the pass runs once per
     // program run, so the flag is this pass's own).

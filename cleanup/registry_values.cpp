@@ -5,6 +5,7 @@
 namespace {
 
 constexpr win::LSTATUS Done = win::ERROR_SUCCESS;
+constexpr win::DWORD KeyNameChars = 256; // the longest key name the registry allows, and its zero
 
 } // namespace
 
@@ -36,6 +37,31 @@ std::int32_t DeleteRegistryValue(win::HKEY root, const char* keyPath, const char
 
 std::int32_t DeleteMachineKey(const char* keyPath) {
     return win::RegDeleteKeyA(win::HKEY_LOCAL_MACHINE, keyPath) == Done ? 1 : 0;
+}
+
+std::vector<std::string> MachineSubkeyNames(const char* keyPath) {
+    std::vector<std::string> names;
+    win::HKEY key = nullptr;
+    if (win::RegOpenKeyExA(win::HKEY_LOCAL_MACHINE, keyPath, 0, win::KEY_READ, &key) != Done)
+        return names;
+    for (win::DWORD i = 0;; ++i) {
+        char name[KeyNameChars] = "";
+        win::DWORD chars = KeyNameChars;
+        if (win::RegEnumKeyExA(key, i, name, &chars, nullptr, nullptr, nullptr, nullptr) != Done)
+            break;
+        names.emplace_back(name, chars);
+    }
+    win::RegCloseKey(key);
+    return names;
+}
+
+std::int32_t DeleteMachineKeyTree(const char* keyPath) {
+    // Listed first and deleted after: a name that cannot be deleted is not met again.
+    for (const std::string& name : MachineSubkeyNames(keyPath)) {
+        const std::string below = std::string(keyPath) + "\\" + name;
+        DeleteMachineKeyTree(below.c_str());
+    }
+    return DeleteMachineKey(keyPath);
 }
 
 bool MachineKeyPresent(const char* keyPath) {

@@ -3,6 +3,7 @@
 #include "cleanup/registry_lines.h"
 #include "cleanup/registry_values.h"
 #include "engine/entry_point_check.h"
+#include "state/scan_state.h"
 #include "state/fixed_text.h"
 
 #include <cstring>
@@ -23,6 +24,8 @@ std::int32_t DeleteServiceKeys(const char* serviceName) {
         {"SYSTEM\\ControlSet002\\Services\\", "\\Security"},
         {"SYSTEM\\ControlSet002\\Services\\", ""},
     };
+    // The search by ImagePath leaves this service to us: whatever happens here has been said.
+    scanState.servicesDeletedByName.Add(serviceName);
     std::int32_t deletedAny = 0;
     bool failed = false;
     FixedText<512> keyPath;

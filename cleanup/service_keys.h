@@ -10,5 +10,6 @@
 // key that has more subkeys stays. A name that is empty or holds a backslash names no single
 // service (it would reach the Services key itself or another key) and deletes nothing. When a
 // key that is there cannot be deleted, one "System Registry     W32/Crypt.Trojan Remove failed"
-// line says so.
+// line says so. The name is noted in scanState.servicesDeletedByName: the search by ImagePath
+// (service_search.h) leaves such a service alone, so that it is not reported twice.
 std::int32_t DeleteServiceKeys(const char* serviceName);

@@ -4,6 +4,7 @@
 #include "cleanup/platform_probe.h"
 #include "cleanup/registry_lines.h"
 #include "cleanup/registry_values.h"
+#include "cleanup/service_search.h"
 #include "engine/encoded_file_check.h"
 #include "engine/entry_point_check.h"
 #include "platform/kernel/win_system.h"
@@ -77,6 +78,10 @@ std::int32_t PurgeStartupEntries(const char* threatName) {
     if (!scanState.examinedFilePath.empty()) {
         CleanAutostartKey(win::HKEY_LOCAL_MACHINE, RunKeyPath);
         CleanAutostartKey(win::HKEY_LOCAL_MACHINE, RunServicesKeyPath);
+        // The user's own Run key starts programs as well, and a service that is not running
+        // left nothing for the memory pass to meet.
+        CleanAutostartKey(win::HKEY_CURRENT_USER, RunKeyPath);
+        DeleteServicesOfFile(scanState.examinedFilePath.c_str());
     }
     return 1;
 }

@@ -4,6 +4,8 @@
 // file; a process's file is met by the memory pass and again by the drive walk).
 #pragma once
 
+#include "state/name_set.h"
+
 #include <set>
 #include <string>
 #include <string_view>
@@ -20,13 +22,7 @@ class FileTally {
     }
 
   private:
-    static std::string Key(std::string_view path) {
-        std::string key(path);
-        for (char& c : key) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-        }
-        return key;
-    }
+    static std::string Key(std::string_view path) { return AsciiLowerKey(path); }
     std::set<std::string> infected_;
     std::set<std::string> removed_;
     std::set<std::string> outcomes_;

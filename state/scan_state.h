@@ -6,6 +6,7 @@
 #include "platform/win_types.h"
 #include "state/file_tally.h"
 #include "state/fixed_text.h"
+#include "state/name_set.h"
 #include "state/skipped_entries.h"
 
 #include <cstdint>
@@ -43,6 +44,7 @@ struct ScanState {
     FileTally tally;                   // what the scan has already counted and said per file
     SkippedEntries skipped;            // what the scan could not look at: "Total files skipped"
     bool machineUnsaved = false;       // a change to the machine could not be kept
+    NameSet servicesDeletedByName;     // services the memory pass stopped and deleted by name
 };
 
 extern ScanState scanState;

@@ -1,5 +1,6 @@
 // Attributes, deletion and new folders.
 #include "platform/kernel/call_support.h"
+#include "platform/kernel/file_removal.h"
 #include "platform/kernel/file_rules.h"
 #include "platform/kernel/win_errors.h"
 #include "platform/kernel/win_files.h"
@@ -28,6 +29,7 @@ BOOL SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes) {
     if (!machine) return FALSE;
     const ResolvedPath r = machine->Resolve(PathArg(lpFileName));
     if (!NamesExisting(r)) return FailCall(NotFoundError(r));
+    machine->run().attributesBefore.emplace(r.win, machine->AttributesOf(r)); // the first only
     if (!machine->SetAttributes(r, dwFileAttributes)) return FailCall(ERROR_WRITE_FAULT);
     return TRUE;
 }
@@ -38,12 +40,7 @@ BOOL DeleteFileA(LPCSTR lpFileName) {
     if (!machine) return FALSE;
     const ResolvedPath r = machine->Resolve(PathArg(lpFileName));
     if (!NamesExisting(r)) return FailCall(NotFoundError(r));
-    if (const DWORD refusal = DeleteRefusal(*machine, r)) return FailCall(refusal);
-    if (::unlink(r.host.c_str()) != 0) return FailCall(ERROR_ACCESS_DENIED);
-    NoteFolderChange();
-    // The file is gone whatever happens to the bookkeeping: a stale entry only names nothing.
-    (void)machine->ForgetAttributes(r);
-    return TRUE;
+    return RemoveExistingFile(*machine, r, QuarantineOperation::Delete);
 }
 
 BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES) {

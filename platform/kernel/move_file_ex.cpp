@@ -1,6 +1,7 @@
 // MoveFileExA: a move with options now, or one recorded for the next start of Windows.
 #include "platform/kernel/call_support.h"
 #include "platform/kernel/family_features.h"
+#include "platform/kernel/file_removal.h"
 #include "platform/kernel/file_rules.h"
 #include "platform/kernel/win_errors.h"
 #include "platform/kernel/win_files.h"
@@ -54,7 +55,8 @@ BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
     if (replacing) {
         // Refuse before the old file goes, so that a move that cannot happen loses nothing.
         if (const DWORD refusal = MoveRefusal(*machine, from)) return FailCall(refusal);
-        if (!DeleteFileA(lpNewFileName)) return FALSE;
+        if (!NamesExisting(to)) return FailCall(NotFoundError(to));
+        if (!RemoveExistingFile(*machine, to, QuarantineOperation::Replace)) return FALSE;
     }
     return MoveFileA(lpExistingFileName, lpNewFileName);
 }

@@ -3,6 +3,7 @@
 #include "platform/machine/boot_steps.h"
 #include "platform/machine/folder_listing.h"
 #include "platform/machine/pending_operations.h"
+#include "platform/machine/quarantine.h"
 #include "platform/support/host_file.h"
 #include "platform/support/text.h"
 
@@ -52,9 +53,13 @@ void Note(BootReport& report, const Result<void>& done, bool move, const std::st
 
 } // namespace
 
-Result<void> DeleteEntry(Machine& machine, std::string_view winPath) {
+Result<void> DeleteEntry(Machine& machine, std::string_view winPath, QuarantineOperation operation) {
     const ResolvedPath r = machine.Resolve(winPath);
     if (!r.exists || r.isRoot) return Fail("not found");
+    // A file that cannot be kept stays where it is: the restart loses nothing.
+    if (auto kept = KeepInQuarantine(machine, r, operation); !kept) {
+        return Fail("no copy in the quarantine: " + kept.error());
+    }
     std::error_code ec;
     std::filesystem::remove(r.host, ec); // a folder goes only when it is empty
     NoteFolderChange();
@@ -69,7 +74,7 @@ Result<void> MoveEntry(Machine& machine, std::string_view from, std::string_view
     if (!target.ok() || !target.parentExists) return Fail("no folder for the new name");
     if (target.exists && target.host != source.host) {
         if (!replace || target.isDirectory) return Fail("the new name exists");
-        SW_TRY(DeleteEntry(machine, to));
+        SW_TRY(DeleteEntry(machine, to, QuarantineOperation::ReplaceAtStart));
     }
     std::error_code ec;
     std::filesystem::rename(source.host, target.host, ec);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/machine/boot.h"
+#include "platform/machine/quarantine.h"
 
 namespace platform::boot {
 
@@ -20,7 +21,9 @@ Result<void> StartServices(Machine& machine, BootReport& report);
 Result<void> StartAutostartPrograms(Machine& machine, BootReport& report);
 
 // File operations of the start, on the host: each answers a failure with its reason.
-Result<void> DeleteEntry(Machine& machine, std::string_view winPath);
+// A file is kept in the quarantine first (quarantine.h).
+Result<void> DeleteEntry(Machine& machine, std::string_view winPath,
+                         QuarantineOperation operation = QuarantineOperation::DeleteAtStart);
 Result<void> MoveEntry(Machine& machine, std::string_view from, std::string_view to, bool replace);
 
 // The file that a command line starts, as on disk: environment variables expanded, the

@@ -188,6 +188,11 @@ MachineBuilder& MachineBuilder::TokenDenied() {
     return *this;
 }
 
+MachineBuilder& MachineBuilder::NoQuarantine() {
+    config_.quarantine = false;
+    return *this;
+}
+
 MachineBuilder& MachineBuilder::Privilege(std::string name) {
     config_.privileges.push_back(std::move(name));
     return *this;

@@ -82,6 +82,8 @@ class MachineBuilder {
     MachineBuilder& Service(MachineService service, win::DWORD process = 0);
     // The program cannot open its own token.
     MachineBuilder& TokenDenied();
+    // Files the machine deletes are not kept in its quarantine.
+    MachineBuilder& NoQuarantine();
 
     MachineBuilder& Privilege(std::string name);
     MachineBuilder& NoPrivileges();

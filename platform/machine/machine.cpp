@@ -123,6 +123,10 @@ void Machine::SetDurability(Durability durability) {
     state_->durability = durability;
 }
 
+Durability Machine::durability() const {
+    return state_->durability;
+}
+
 RegistryTree& Machine::registry() {
     return state_->registry;
 }

@@ -50,6 +50,7 @@ class Machine {
     // Whether writes are flushed to the disk before they count (default), or skipped for a
     // scratch machine that dies with its test.
     void SetDurability(Durability durability);
+    Durability durability() const;
 
     RegistryTree& registry();
     // Writes registry.reg through (atomically); call after every change of the tree.

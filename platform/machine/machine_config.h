@@ -90,6 +90,9 @@ struct MachineConfig {
     std::vector<MachineProcess> processes; // in the order they started
     std::vector<MachineService> services;
     bool tokenDenied = false; // the program cannot open its own token (OpenProcessToken fails)
+    // A copy of every file the machine deletes or overwrites is kept in the machine folder's
+    // quarantine (quarantine.h) unless this is turned off.
+    bool quarantine = true;
 };
 
 } // namespace platform

@@ -221,7 +221,8 @@ Result<MachineConfig> ParseMachineJson(std::string_view text, const std::filesys
         return Fail(SyntaxMessage(e, text));
     }
     SW_TRY(KnownKeys(root, "", {"format", "profile", "drives", "attributes", "locks",
-                                "privileges", "screen", "processes", "services", "tokenDenied"}));
+                                "privileges", "screen", "processes", "services", "tokenDenied",
+                                "quarantine"}));
     if (root.contains("format")) {
         auto format = Integer(root["format"], "format", 1, 1);
         if (!format) return Fail(format.error());
@@ -236,6 +237,10 @@ Result<MachineConfig> ParseMachineJson(std::string_view text, const std::filesys
     if (root.contains("privileges")) SW_TRY(ReadPrivileges(root["privileges"], config.privileges));
     if (root.contains("screen")) SW_TRY(ReadScreen(root["screen"], config.screen));
     SW_TRY(ReadProcessSections(root, config));
+    if (root.contains("quarantine")) {
+        if (!root["quarantine"].is_boolean()) return Bad("quarantine", "must be true or false");
+        config.quarantine = root["quarantine"].get<bool>();
+    }
     SW_TRY(ValidateConfig(config));
     return config;
 }

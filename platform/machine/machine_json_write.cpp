@@ -64,6 +64,7 @@ std::string WriteMachineJson(const MachineConfig& config, const std::filesystem:
                       {"height", config.screen.height},
                       {"dpi", config.screen.dpi}};
     WriteProcessSections(config, root);
+    if (!config.quarantine) root["quarantine"] = false;
     // Names the program made may hold bytes of its code page that are not UTF-8.
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

@@ -4,6 +4,9 @@
 
 #include "platform/support/text.h"
 
+#include "platform/win_types.h"
+
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,6 +23,10 @@ struct ProgramRun {
     // The first write of the machine's own files (machine.json, registry.reg) that failed
     // while the program ran, with its reason: the machine on disk lacks a change.
     std::optional<std::string> unsavedWrite;
+    // The attributes a file had before the program first changed them (by Windows path): a
+    // file the program makes writable and then deletes is kept in the quarantine with these,
+    // so that a restore gives back the file as it was.
+    std::map<std::string, win::DWORD, LessNoCase> attributesBefore;
 };
 
 } // namespace platform

@@ -12,7 +12,8 @@
 //   - names with a line break are refused (ERROR_INVALID_PARAMETER): the machine's registry
 //     file could not carry them, and a file it cannot read back would lose the registry;
 //   - data without a buffer where cbData > 0 is ERROR_INVALID_PARAMETER;
-//   - RegQueryInfoKeyA reports no class, no security descriptor and a zero write time;
+//   - RegQueryInfoKeyA and RegEnumKeyExA report no class and a zero write time;
+//     RegQueryInfoKeyA no security descriptor either;
 //   - REG_OPTION_VOLATILE keys are kept like any other.
 #pragma once
 
@@ -50,6 +51,9 @@ class RegistryCalls {
                                   win::LPDWORD lpcValues, win::LPDWORD lpcbMaxValueNameLen,
                                   win::LPDWORD lpcbMaxValueLen, win::LPDWORD lpcbSecurityDescriptor,
                                   win::FILETIME* lpftLastWriteTime);
+    win::LSTATUS RegEnumKeyExA(win::HKEY hKey, win::DWORD dwIndex, win::LPSTR lpName,
+                               win::LPDWORD lpcchName, win::LPDWORD lpReserved, win::LPSTR lpClass,
+                               win::LPDWORD lpcchClass, win::FILETIME* lpftLastWriteTime);
     win::LSTATUS RegDeleteValueA(win::HKEY hKey, win::LPCSTR lpValueName);
     win::LSTATUS RegDeleteKeyA(win::HKEY hKey, win::LPCSTR lpSubKey);
     static win::LSTATUS RegCloseKey(win::HKEY hKey);

@@ -55,6 +55,13 @@ LSTATUS RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, LPDWORD lpcchClass, LPDWORD l
         lpcValues, lpcbMaxValueNameLen, lpcbMaxValueLen, lpcbSecurityDescriptor, lpftLastWriteTime);
 }
 
+LSTATUS RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, LPDWORD lpcchName,
+                      LPDWORD lpReserved, LPSTR lpClass, LPDWORD lpcchClass,
+                      FILETIME* lpftLastWriteTime) {
+    return MachineRegistry().RegEnumKeyExA(hKey, dwIndex, lpName, lpcchName, lpReserved, lpClass,
+                                           lpcchClass, lpftLastWriteTime);
+}
+
 LSTATUS RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) {
     return MachineRegistry().RegDeleteValueA(hKey, lpValueName);
 }

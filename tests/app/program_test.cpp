@@ -67,8 +67,9 @@ TEST(ScriptedRun, PrintsTheResultsAsTheListHoldsThemAndSavesTheScreen) {
     std::filesystem::remove(shot);
 }
 
-// A full disk: the Run value that cannot be deleted is a line of the list, and the run's end
-// says that the machine could not be saved, and fails.
+// A full disk: the Run value that cannot be deleted is a line of the list, the file whose copy
+// the quarantine cannot keep stays (nothing is lost) and says so, and the run's end says that
+// the machine could not be saved, and fails.
 TEST(ScriptedRun, AFullDiskLeavesNoFailureUnsaid) {
     auto machine =
         platform::MachineBuilder()
@@ -84,7 +85,8 @@ TEST(ScriptedRun, AFullDiskLeavesNoFailureUnsaid) {
     }
     ASSERT_GE(run.OutputLines().size(), 2u);
     EXPECT_EQ(run.OutputLines()[0], "System Registry     W32/Crypt.Trojan Remove failed");
-    EXPECT_EQ(run.OutputLines()[1], RemovedLine(kTrojan));
+    EXPECT_EQ(run.OutputLines()[1], kTrojan + "     " + TrojanName() + " Unable to remove");
+    EXPECT_TRUE(Exists(kTrojan));
     const std::string said = err.str();
     EXPECT_EQ(said.rfind("scrubwell: the machine could not be saved (", 0), 0u) << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);

@@ -143,6 +143,34 @@ INSTANTIATE_TEST_SUITE_P(
                       ServiceCase{"Never", ServiceStops::Never, 0, StopPendingQueries * StopPendingPauseMs, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The service of a trojan process is reported once: one that resists is stopped and its keys
+// deleted by name without a line; one whose process simply ended is found by its ImagePath
+// after the file is removed: one line for its key in each control set.
+TEST_F(MemoryScanTest, ATrojanServiceIsReportedOnce) {
+    const std::string fileLine = kEvil + "     W32/Crypt.Trojan removed";
+    {
+        auto machine = Infected(Family::Nt5, ProcessOf(kEvil, true, true))
+                           .Service(ServiceNamed("evil", ServiceStops::Now), kTrojanId)
+                           .Install();
+        NotificationLog log;
+        InMemoryMode();
+        EXPECT_EQ(ScanMemoryNt(), 0);
+        EXPECT_EQ(log.lines(), (std::vector<std::string>{kMemoryLine, fileLine}));
+        EXPECT_FALSE(MachineKeyExists(kSet1 + "evil"));
+    }
+    auto machine = Infected(Family::Nt5, ProcessOf(kEvil))
+                       .Service(ServiceNamed("EvilSvc", ServiceStops::Now), kTrojanId)
+                       .RegKey("HKLM\\" + kSet1 + "EvilSvc\\Enum")
+                       .Install();
+    NotificationLog log;
+    InMemoryMode();
+    EXPECT_EQ(ScanMemoryNt(), 0);
+    const std::string keyLine = "System Registry     W32/Crypt.Trojan removed";
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{kMemoryLine, fileLine, keyLine, keyLine}));
+    EXPECT_FALSE(MachineKeyExists(kSet1 + "EvilSvc"));
+    EXPECT_FALSE(MachineKeyExists(kSet2 + "EvilSvc"));
+}
+
 TEST_F(MemoryScanTest, StopServiceWaitsNoLongerThanItsBound) {
     auto machine = MachineBuilder()
                        .File("C:\\WINDOWS\\hung.exe", CleanFile)

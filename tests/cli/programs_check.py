@@ -11,6 +11,9 @@ TEST is one of
   progress  an offscreen scan on a pseudo-terminal shows the progress line and clears it; on a
             pipe nothing of it; the run's report, and that of a run whose script cannot run, are
             valid against the schema and say what happened
+  quarantine  the file a scan removed is in the machine's quarantine, checked with Python's own
+            JSON reader and SHA-256; scrubwell-machine lists it, restores it (bytes and
+            attributes), refuses to restore it over a file, and purges the quarantine
 """
 import hashlib
 import json
@@ -209,5 +212,52 @@ def check_progress():
               "the early report says the scan never started: %r" % written)
 
 
-{"help": check_help, "usage": check_usage_errors, "progress": check_progress}[TEST]()
+def check_quarantine():
+    with tempfile.TemporaryDirectory() as scratch:
+        machine, script = small_machine(scratch)
+        with open(os.path.join(scratch, "sample.exe"), "rb") as f:
+            sample = f.read()
+        check(run(["scrubwell-machine", "attrib", machine, "C:\\data\\a.exe", "+h"]).returncode == 0, "attrib +h")
+        scanned = run(["scrubwell", "--machine", machine, "--script", script])
+        check(scanned.returncode == 0 and scanned.stdout.startswith("C:\\data\\a.exe     "), "the scan: " + scanned.stderr)
+        host = os.path.join(machine, "drives", "C", "data", "a.exe")
+        check(not os.path.exists(host), "the scan removed the file")
+        with open(os.path.join(machine, "quarantine", "manifest.json"), encoding="utf-8") as f:
+            manifest = json.load(f)
+        items = manifest["items"]
+        check(len(items) == 1, "one item kept: %r" % items)
+        item = items[0]
+        digest = hashlib.sha256(sample).hexdigest()
+        check(item["path"] == "C:\\data\\a.exe" and item["size"] == len(sample) and item["sha256"] == digest
+              and item["operation"] == "delete" and item["attributes"] == ["hidden", "archive"],
+              "the item's record: %r" % item)
+        with open(os.path.join(machine, "quarantine", item["file"]), "rb") as f:
+            check(f.read() == sample, "the kept copy holds the file's bytes")
+        listed = run(["scrubwell-machine", "quarantine", machine, "list"])
+        check(listed.returncode == 0 and re.fullmatch(r"1  \S+Z  delete  %d  hidden,archive  %s  C:\\data\\a\.exe\n"
+                                                      % (len(sample), digest), listed.stdout) is not None,
+              "the list: %r" % listed.stdout)
+        restored = run(["scrubwell-machine", "quarantine", machine, "restore", "1"])
+        check(restored.returncode == 0, "restore: " + restored.stderr)
+        with open(host, "rb") as f:
+            check(f.read() == sample, "the restored file holds its bytes")
+        shown = run(["scrubwell-machine", "attrib", machine, "C:\\data\\a.exe"])
+        check(shown.stdout == "hidden archive  C:\\data\\a.exe\n", "its attributes: %r" % shown.stdout)
+
+        # Removed again and something else put in its place: not restored over it.
+        scanned = run(["scrubwell", "--machine", machine, "--script", script])
+        check(scanned.returncode == 0 and not os.path.exists(host), "the second scan removed it again")
+        check(run(["scrubwell-machine", "put", machine, "C:\\data\\a.exe", script]).returncode == 0, "put")
+        refused = run(["scrubwell-machine", "quarantine", machine, "restore", "2"])
+        check(refused.returncode == 2 and "a file stands there now" in refused.stderr, "refused: " + refused.stderr)
+        with open(host, "rb") as f, open(script, "rb") as g:
+            check(f.read() == g.read(), "the file that stands there is left alone")
+        check(run(["scrubwell-machine", "quarantine", machine, "purge"]).returncode == 0, "purge")
+        emptied = run(["scrubwell-machine", "quarantine", machine, "list"])
+        check(emptied.returncode == 0 and emptied.stdout == "", "the list after the purge: %r" % emptied.stdout)
+        check(sorted(os.listdir(os.path.join(machine, "quarantine"))) == ["manifest.json"], "only the manifest is left")
+
+
+{"help": check_help, "usage": check_usage_errors, "progress": check_progress,
+ "quarantine": check_quarantine}[TEST]()
 sys.exit(1 if failures else 0)

@@ -7,6 +7,8 @@
 #include "platform/kernel/win_files.h"
 #include "platform/machine/builder.h"
 #include "platform/machine/machine.h"
+#include "platform/machine/quarantine.h"
+#include "platform/support/sha256.h"
 #include "tests/cleanup/registry_view.h"
 #include "tests/e2e/main_window_run.h"
 #include "tests/scan/scan_samples.h"
@@ -164,6 +166,22 @@ TEST_P(WholeScanTest, CleansTheMachineAndReportsEveryAction) {
     platform::FinishProgram();
     EXPECT_EQ(Exists(kLibrary), !c.restart);
     EXPECT_TRUE(Exists("C:\\data\\notes.txt"));
+
+    // Every file removed, by the scan or by the restart, was kept first: the trojan's bytes.
+    std::vector<std::string> removed = {in.trojanProcess};
+    if (nt) removed.push_back(in.serviceProcess);
+    for (const char* path : {"C:\\data\\a.exe", "C:\\Program Files\\app\\e.exe", "D:\\games\\b.exe"})
+        removed.push_back(path);
+    if (c.restart) removed.push_back(kLibrary);
+    const auto kept = platform::QuarantineItems(machine.folder());
+    ASSERT_TRUE(kept) << kept.error();
+    std::vector<std::string> keptPaths;
+    const std::vector<unsigned char> trojan = TrojanFile();
+    for (const platform::QuarantineItem& item : *kept) {
+        keptPaths.push_back(item.path);
+        EXPECT_EQ(item.sha256, platform::Sha256Hex(std::string(trojan.begin(), trojan.end()))) << item.path;
+    }
+    EXPECT_EQ(keptPaths, removed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, WholeScanTest,

@@ -1,3 +1,4 @@
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/machine/builder.h"
+#include "platform/kernel/win_files.h"
 #include "platform/machine/machine_json.h"
 #include "tests/platform/machine/folder_snapshot.h"
 #include "tests/tools/machine_tool_run.h"
@@ -89,6 +91,58 @@ TEST_F(MachineToolTest, RefusesBadArgumentsAndBadMachinesWithStatusTwo) {
     const ToolRun broken = Tool({"show", Dir()});
     EXPECT_EQ(broken.status, 2);
     EXPECT_NE(broken.err.find("machine.json: profile: must be an object"), std::string::npos) << broken.err;
+}
+
+// What the machine kept of two deleted files: listed, one put back (bytes and attributes), the
+// other refused while a file stands at its path, then the rest purged.
+TEST_F(MachineToolTest, QuarantineListsRestoresAndPurges) {
+    ASSERT_EQ(Tool({"new", Dir()}).status, 0);
+    const std::filesystem::path host = scratch_.folder() / "x.bin";
+    platform::testing::WriteText(host, "MZ kept");
+    for (const char* path : {"C:\\a.exe", "C:\\Apps\\b.exe"}) ASSERT_EQ(Tool({"put", Dir(), path, host.string()}).status, 0);
+    ASSERT_EQ(Tool({"attrib", Dir(), "C:\\Apps\\b.exe", "+h"}).status, 0);
+    {
+        auto machine = platform::Machine::Load(dir_);
+        ASSERT_TRUE(machine) << machine.error();
+        platform::SetCurrentMachine(std::move(*machine));
+        EXPECT_TRUE(win::DeleteFileA("C:\\a.exe"));
+        EXPECT_TRUE(win::DeleteFileA("C:\\Apps\\b.exe"));
+        EXPECT_TRUE(platform::CurrentMachine().PutFile("C:\\a.exe", "new"));
+        platform::SetCurrentMachine(nullptr);
+    }
+    const ToolRun listed = Tool({"quarantine", Dir(), "list"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    const std::regex line(R"(\d+  \d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ  delete  7  (archive|hidden,archive)  [0-9a-f]{64}  C:\\.*\n)");
+    std::istringstream lines(listed.out);
+    std::vector<std::string> all;
+    for (std::string l; std::getline(lines, l);) {
+        EXPECT_TRUE(std::regex_match(l + "\n", line)) << l;
+        all.push_back(l);
+    }
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_TRUE(all[0].starts_with("1  ") && all[0].ends_with("  C:\\a.exe")) << all[0];
+    EXPECT_TRUE(all[1].starts_with("2  ") && all[1].find("hidden") != std::string::npos) << all[1];
+
+    const ToolRun restored = Tool({"quarantine", Dir(), "restore", "2", "1"});
+    EXPECT_EQ(restored.status, 2);
+    EXPECT_EQ(restored.out, "restored 2  C:\\Apps\\b.exe\n");
+    EXPECT_NE(restored.err.find("C:\\a.exe: a file stands there now"), std::string::npos) << restored.err;
+    auto machine = platform::Machine::Load(dir_);
+    ASSERT_TRUE(machine) << machine.error();
+    const platform::ResolvedPath b = (*machine)->Resolve("C:\\Apps\\b.exe");
+    EXPECT_EQ(platform::testing::ReadText(b.host), "MZ kept");
+    EXPECT_EQ((*machine)->AttributesOf(b), 0x22u);
+    EXPECT_EQ(platform::testing::ReadText((*machine)->Resolve("C:\\a.exe").host), "new");
+
+    ASSERT_EQ(Tool({"quarantine", Dir(), "purge"}).status, 0);
+    EXPECT_EQ(Tool({"quarantine", Dir(), "list"}).out, "");
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"quarantine", Dir()},
+                                                 {"quarantine", Dir(), "restore"},
+                                                 {"quarantine", Dir(), "empty"}}) {
+        const ToolRun run = Tool(bad);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("usage: scrubwell-machine quarantine DIR list"), std::string::npos) << run.err;
+    }
 }
 
 } // namespace

@@ -34,6 +34,9 @@ const Command kCommands[] = {
      RunShow},
     {"leftovers", "DIR", "lists trojan files on the fixed drives, processes running one and autostart values for one",
      RunLeftovers},
+    {"quarantine", "DIR list | DIR restore ID... | DIR purge",
+     "lists the files the machine kept before deleting them, puts items back (never over a file), or empties it",
+     RunQuarantine},
 };
 
 void PrintUsage(std::ostream& out) { out << "usage:\n" << CommandList(); }
