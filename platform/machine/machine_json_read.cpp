@@ -7,6 +7,7 @@
 
 #include "platform/kernel/win_files.h"
 #include "platform/machine/attribute_names.h"
+#include "platform/machine/hive_settings.h"
 #include "platform/machine/json_fields.h"
 #include "platform/machine/machine_json.h"
 #include "platform/machine/process_table_json.h"
@@ -221,7 +222,8 @@ Result<MachineConfig> ParseMachineJson(std::string_view text, const std::filesys
         return Fail(SyntaxMessage(e, text));
     }
     SW_TRY(KnownKeys(root, "", {"format", "profile", "drives", "attributes", "locks",
-                                "privileges", "screen", "processes", "services", "tokenDenied"}));
+                                "privileges", "screen", "processes", "services", "tokenDenied",
+                                "hives", "attached"}));
     if (root.contains("format")) {
         auto format = Integer(root["format"], "format", 1, 1);
         if (!format) return Fail(format.error());
@@ -236,6 +238,7 @@ Result<MachineConfig> ParseMachineJson(std::string_view text, const std::filesys
     if (root.contains("privileges")) SW_TRY(ReadPrivileges(root["privileges"], config.privileges));
     if (root.contains("screen")) SW_TRY(ReadScreen(root["screen"], config.screen));
     SW_TRY(ReadProcessSections(root, config));
+    SW_TRY(ReadHiveSettings(root, config));
     SW_TRY(ValidateConfig(config));
     return config;
 }

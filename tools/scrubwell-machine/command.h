@@ -43,5 +43,6 @@ Result<void> RunProcess(Args args, std::ostream& out);
 Result<void> RunService(Args args, std::ostream& out);
 Result<void> RunPrivilege(Args args, std::ostream& out);
 Result<void> RunBoot(Args args, std::ostream& out);
+Result<void> RunAttach(Args args, std::ostream& out);
 
 } // namespace tools
