@@ -15,6 +15,7 @@ program beside them. Then:
     of the changed hive is in backups/, and leftovers reports nothing.
 """
 import hashlib
+import json
 import os
 import re
 import shutil
@@ -166,12 +167,16 @@ def main():
         check("mssvc32.exe" in found.stdout and "winupd.exe" in found.stdout, "leftovers sees the infection: " + found.stdout)
 
         xml_before = {name: hivexml(path) for name, path in hives.items()}
-        scanned = run(["scrubwell", "--machine", machine, "--offscreen", "--screenshots", os.path.join(tmp, "shots")])
-        print(scanned.stdout)
+        report_file = os.path.join(tmp, "report.json")
+        scanned = run(["scrubwell", "--machine", machine, "--offscreen", "--report", report_file])
         check(scanned.returncode == 0, "the scan ends well: %d %s" % (scanned.returncode, scanned.stderr))
-        for name in ("mssvc32.exe", "winupd.exe"):
-            check(re.search(r"System Registry +.*" + re.escape(name) + " removed", scanned.stdout, re.I) is not None
-                  or name not in xml_before["software"], "the list names the removed value of " + name)
+        removed = re.findall(r"^System Registry +\S.* removed$", scanned.stdout, re.M)
+        check(len(removed) == 2, "the list has a line for each removed value: %r" % removed)
+        with open(report_file, encoding="utf-8") as f:
+            report = json.load(f)
+        check(report["scan"] == "completed" and report["statistics"]["removed"] == 2, "the report: %r" % report)
+        check(not report["restart"]["asked"] and not report["restart"]["requested"],
+              "nothing is left for a restart, so none is asked: %r" % report["restart"])
         check(not os.path.exists(os.path.join(root, "WINDOWS", "system32", "mssvc32.exe")), "the Run trojan is gone")
         check(not os.path.exists(os.path.join(root, "WINDOWS", "winupd.exe")), "the RunServices trojan is gone")
         check(os.path.exists(os.path.join(root, "WINDOWS", "tray.exe")), "the clean program stays")

@@ -227,6 +227,8 @@ Result<platform::MachineConfig> ConfigFor(const fs::path& root, const Installati
         Text(software->FindPath("Microsoft\\Windows\\CurrentVersion"), "ProgramFilesDir");
 
     auto& env = p.environment;
+    // The temporary folder is the user's own, when the hive names one.
+    std::erase_if(env, [](const auto& v) { return SameNoCase(v.first, "TEMP") || SameNoCase(v.first, "TMP"); });
     for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
              {"ComSpec", p.systemDir + "\\cmd.exe"},
              {"Path", p.systemDir + ";" + p.windowsDir},
@@ -244,7 +246,8 @@ Result<platform::MachineConfig> ConfigFor(const fs::path& root, const Installati
             SetEnv(env, value.name, Expand(Text(userEnv, value.name), env));
         }
     }
-    p.tempDir = p.windowsDir + "\\Temp";
+    const auto windowsTemp = Folder(inst.windows, "Temp");
+    p.tempDir = windowsTemp ? WinPath(root, *windowsTemp) : p.windowsDir + "\\Temp";
     for (const auto& [name, value] : env) {
         if (SameNoCase(name, "TEMP") && value.size() > 2 && value[1] == ':') p.tempDir = value;
     }

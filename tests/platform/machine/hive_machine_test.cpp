@@ -1,8 +1,6 @@
 // A machine whose registry is kept in hive files on its drive, as an attached installation's
-// is: the settings are checked, the calls write through into the hives (hivexget reads what
+// is (machine.json's checks of the hives are in load_test.cpp): the calls write through into the hives (hivexget reads what
 // they wrote), a write that fails leaves the hive as it was, and the next start is Windows'.
-#include <nlohmann/json.hpp>
-
 #include <regex>
 #include <string>
 
@@ -25,8 +23,6 @@ using testing::CommandOutput;
 using testing::MakeHive;
 using testing::Quoted;
 using testing::ReadText;
-using testing::SnapshotFolder;
-using testing::WriteText;
 
 constexpr const char* kConfig = "C:\\WINDOWS\\system32\\config\\";
 constexpr const char* kRun = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
@@ -69,57 +65,21 @@ std::string HiveGet(const BuiltMachine& built, const std::string& hive, const st
                          key + "' '" + value + "' 2>&1");
 }
 
-// The loaded machine is current until the test ends.
-struct CurrentUntilTheEnd {
-    ~CurrentUntilTheEnd() { SetCurrentMachine(nullptr); }
+// The machine loaded again from its folder (its hives read), current until the test ends.
+class LoadedAsCurrent {
+  public:
+    explicit LoadedAsCurrent(const BuiltMachine& built) {
+        auto loaded = built.Reload();
+        if (loaded) SetCurrentMachine(std::move(*loaded));
+        EXPECT_TRUE(loaded) << loaded.error();
+    }
+    ~LoadedAsCurrent() { SetCurrentMachine(nullptr); }
 };
-
-struct BadHive {
-    const char* what;
-    const char* hives; // the "hives" object of machine.json
-    const char* expected;
-};
-
-class BadHiveSettings : public ::testing::TestWithParam<BadHive> {};
-
-TEST_P(BadHiveSettings, AreRefusedNamingFileAndField) {
-    const BuiltMachine built = HiveMachine();
-    auto json = nlohmann::ordered_json::parse(ReadText(built.folder() / kMachineFile));
-    json["hives"] = nlohmann::ordered_json::parse(GetParam().hives);
-    WriteText(built.folder() / kMachineFile, json.dump(2));
-    const auto before = SnapshotFolder(built.folder());
-    const auto loaded = Machine::Load(built.folder());
-    ASSERT_FALSE(loaded);
-    EXPECT_TRUE(std::regex_search(loaded.error(), std::regex(GetParam().expected))) << loaded.error();
-    EXPECT_EQ(SnapshotFolder(built.folder()), before);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BadHiveSettings,
-    ::testing::Values(
-        BadHive{"unknown root", R"({"HKEY_USERS\\S-1-5-18": "C:\\WINDOWS\\NTUSER.DAT"})",
-                R"(^machine\.json: hives\["HKEY_USERS\\S-1-5-18"\]: not a key a hive can hold)"},
-        BadHive{"deeper key", R"({"HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes": "C:\\WINDOWS\\NTUSER.DAT"})",
-                R"(^machine\.json: hives\["HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes"\]: not a key)"},
-        BadHive{"no drive", R"({"HKEY_CURRENT_USER": "D:\\NTUSER.DAT"})",
-                R"(^machine\.json: hives\["HKEY_CURRENT_USER"\]: "D:\\NTUSER\.DAT" is on D:, which is not a drive)"},
-        BadHive{"missing file", R"({"HKEY_CURRENT_USER": "C:\\WINDOWS\\nobody.dat"})",
-                R"(^machine\.json: hives\["HKEY_CURRENT_USER"\]: C:\\WINDOWS\\nobody\.dat is not a file of the machine)"},
-        BadHive{"not a list", R"(["C:\\WINDOWS\\NTUSER.DAT"])", R"(^machine\.json: hives: must be an object)"},
-        BadHive{"not a hive", R"({"HKEY_LOCAL_MACHINE\\SOFTWARE": "C:\\WINDOWS\\system32\\evil.exe"})",
-                R"(^machine\.json: hives\["HKEY_LOCAL_MACHINE\\SOFTWARE"\]: C:\\WINDOWS\\system32\\evil\.exe: .*evil\.exe: not a registry hive file)"}),
-    [](const ::testing::TestParamInfo<BadHive>& info) {
-        std::string name = info.param.what;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        return name;
-    });
 
 TEST(HiveMachine, TheCallsWriteIntoTheHivesAndTheRestStaysInRegistryReg) {
     BuiltMachine built = HiveMachine();
-    auto loaded = built.Reload();
-    ASSERT_TRUE(loaded) << loaded.error();
-    SetCurrentMachine(std::move(*loaded));
-    const CurrentUntilTheEnd current;
+    const LoadedAsCurrent current(built);
+    ASSERT_NE(CurrentMachineOrNull(), nullptr);
     HKEY run = nullptr;
     ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kRun, 0, KEY_ALL_ACCESS, &run), ERROR_SUCCESS);
     EXPECT_EQ(HiveGet(built, "software", "Microsoft\\Windows\\CurrentVersion\\Run", "evil"),
@@ -155,10 +115,8 @@ TEST(HiveMachine, TheCallsWriteIntoTheHivesAndTheRestStaysInRegistryReg) {
 
 TEST(HiveMachine, ARemovalAtTheNextStartGoesIntoTheSystemHiveForWindows) {
     BuiltMachine built = HiveMachine();
-    auto loaded = built.Reload();
-    ASSERT_TRUE(loaded) << loaded.error();
-    SetCurrentMachine(std::move(*loaded));
-    const CurrentUntilTheEnd current;
+    const LoadedAsCurrent current(built);
+    ASSERT_NE(CurrentMachineOrNull(), nullptr);
     ASSERT_TRUE(MoveFileExA("C:\\WINDOWS\\system32\\evil.exe", nullptr, MOVEFILE_DELAY_UNTIL_REBOOT));
     // Select\Current is 2: the operation is in ControlSet002, as a UTF-16 multi-string.
     const std::string listed = CommandOutput(

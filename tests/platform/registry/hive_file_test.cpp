@@ -41,6 +41,13 @@ std::vector<std::uint8_t> Utf16(std::u16string_view text) {
     return out;
 }
 
+// What our own reader finds in the file.
+void ExpectHolds(const std::filesystem::path& file, const RegKey& contents) {
+    auto reread = ReadHive(file);
+    ASSERT_TRUE(reread.ok()) << reread.error();
+    EXPECT_TRUE(SameContent(*reread, contents));
+}
+
 TEST(HiveFileTest, SpecialOpensWithItsNamesAsWindowsWroteThem) {
     auto hive = ReadHive(testing::TestHive("special"));
     ASSERT_TRUE(hive.ok()) << hive.error();
@@ -74,9 +81,7 @@ TEST(HiveFileTest, ChangingOneValueOfSpecialLeavesEverythingElseAsItWas) {
                      std::string("key=\"abcd_äöüß\" value=\"0\"").size(),
                      "key=\"abcd_äöüß\" value=\"7\"");
     EXPECT_EQ(HivexXml(file), expected);
-    auto reread = ReadHive(file);
-    ASSERT_TRUE(reread.ok()) << reread.error();
-    EXPECT_TRUE(SameContent(*reread, changed));
+    ExpectHolds(file, changed);
 }
 
 TEST(HiveFileTest, AHiveMadeFromMinimalReadsBackInHivexsTools) {
@@ -105,9 +110,7 @@ TEST(HiveFileTest, AHiveMadeFromMinimalReadsBackInHivexsTools) {
     EXPECT_NE(listed.find("\"Count\"=dword:0000002a"), std::string::npos) << listed;
     EXPECT_NE(listed.find("Deeper"), std::string::npos) << listed;
 
-    auto reread = ReadHive(file);
-    ASSERT_TRUE(reread.ok()) << reread.error();
-    EXPECT_TRUE(SameContent(*reread, contents));
+    ExpectHolds(file, contents);
 }
 
 TEST(HiveFileTest, DeletedKeysAndValuesAreGoneForHivexToo) {
@@ -161,9 +164,7 @@ TEST_P(HiveWriteFault, LeavesTheHiveFileAsItWas) {
         EXPECT_NE(written.error().find(file.string()), std::string::npos) << written.error();
     }
     EXPECT_EQ(FileBytes(file), before);
-    auto reread = ReadHive(file);
-    ASSERT_TRUE(reread.ok()) << reread.error();
-    EXPECT_TRUE(SameContent(*reread, contents));
+    ExpectHolds(file, contents);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HiveWriteFault,
