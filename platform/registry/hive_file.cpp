@@ -43,13 +43,23 @@ std::string ValueName(hive_h* h, hive_value_h value) {
 }
 
 // The value's type and bytes as the hive holds them.
+// A hive's value type is any 32-bit number, most of them outside hivex's enumeration: it is
+// carried through the enumeration's storage untouched, never as one of its values.
+static_assert(sizeof(hive_type) == sizeof(win::DWORD));
+
+hive_type AsHiveType(win::DWORD type) {
+    hive_type t;
+    std::memcpy(&t, &type, sizeof t);
+    return t;
+}
+
 bool RawValue(hive_h* h, hive_value_h handle, win::DWORD& type, std::vector<std::uint8_t>& data) {
-    hive_type t{};
+    alignas(hive_type) win::DWORD t = 0;
     std::size_t len = 0;
     errno = 0;
-    Owned<char> bytes(hivex_value_value(h, handle, &t, &len));
+    Owned<char> bytes(hivex_value_value(h, handle, reinterpret_cast<hive_type*>(&t), &len));
     if (!bytes) return false;
-    type = static_cast<win::DWORD>(t);
+    type = t;
     const auto* begin = reinterpret_cast<const std::uint8_t*>(bytes.get());
     data.assign(begin, begin + len);
     return true;
@@ -149,7 +159,7 @@ class Writer {
             if (!stored || !RawValue(h_, stored, type, data)) data = StoredBytes(value);
             bytes.push_back(std::move(data));
             names.push_back(value.name);
-            set.push_back({names.back().data(), static_cast<hive_type>(type), bytes.back().size(),
+            set.push_back({names.back().data(), AsHiveType(type), bytes.back().size(),
                            reinterpret_cast<char*>(bytes.back().data())});
         }
         return hivex_node_set_values(h_, node, set.size(), set.data(), 0) == 0;

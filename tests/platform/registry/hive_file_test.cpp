@@ -94,6 +94,7 @@ TEST(HiveFileTest, AHiveMadeFromMinimalReadsBackInHivexsTools) {
     run.SetValue({"Plain", kRegSz, Bytes(std::string("C:\\WINDOWS\\caf\xe9.exe\0", 21)), {}});
     run.SetValue({"Count", kRegDword, {0x2A, 0, 0, 0}, {}});
     run.SetValue({"Blob", kRegBinary, {0xDE, 0xAD, 0xBE, 0xEF}, {}});
+    run.SetValue({"Odd", 0x00100000, {1, 2, 3}, {}}); // a type of some program's own
     contents.EnsurePath("Caf\u00e9\\Deeper");
     const auto file = folder / "software";
     MakeHive(file, contents);
