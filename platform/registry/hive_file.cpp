@@ -114,6 +114,16 @@ hive_node_h ChildNamed(hive_h* h, hive_node_h node, const std::string& name) {
     return 0;
 }
 
+// The value whose name is exactly `name` (hivex's own look-up stops at a NUL in the name).
+hive_value_h ValueNamed(hive_h* h, hive_node_h node, const std::string& name) {
+    Owned<hive_value_h> values(hivex_node_values(h, node));
+    if (!values) return 0;
+    for (const hive_value_h* v = values.get(); *v; ++v) {
+        if (ValueName(h, *v) == name) return *v;
+    }
+    return 0;
+}
+
 // The bytes a value is stored with: strings in UTF-16LE.
 std::vector<std::uint8_t> StoredBytes(const RegValue& value) {
     return IsStringType(value.type) ? UnicodeData(value) : value.data;
@@ -154,8 +164,7 @@ class Writer {
             const RegValue* old = before.FindValue(value.name);
             win::DWORD type = value.type;
             std::vector<std::uint8_t> data;
-            const hive_value_h stored =
-                old && *old == value ? hivex_node_get_value(h_, node, value.name.c_str()) : 0;
+            const hive_value_h stored = old && *old == value ? ValueNamed(h_, node, value.name) : 0;
             if (!stored || !RawValue(h_, stored, type, data)) data = StoredBytes(value);
             bytes.push_back(std::move(data));
             names.push_back(value.name);

@@ -67,10 +67,8 @@ def tree_digest(root):
 
 
 def hivexml(path):
-    """hivexml's view without where records lie in the file and when keys were written."""
-    xml = run(["hivexml", path]).stdout
-    xml = re.sub(r"<byte_runs>.*?</byte_runs>", "", xml)
-    return re.sub(r"<mtime>[^<]*</mtime>", "", xml)
+    """hivexml's view without where the records lie in the file (a change moves them)."""
+    return re.sub(r"<byte_runs>.*?</byte_runs>", "", run(["hivexml", path]).stdout)
 
 
 def sample(index, path):

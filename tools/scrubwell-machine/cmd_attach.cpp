@@ -215,6 +215,14 @@ Result<platform::MachineConfig> ConfigFor(const fs::path& root, const Installati
     const std::size_t dot = version.find('.');
     v.major = static_cast<win::DWORD>(std::atoi(version.c_str()));
     v.minor = dot == std::string::npos ? 0 : static_cast<win::DWORD>(std::atoi(version.c_str() + dot + 1));
+    // Windows 10 and later keep CurrentVersion at "6.3" and give their own numbers beside it.
+    for (const auto& [name, target] : {std::pair{"CurrentMajorVersionNumber", &v.major},
+                                       std::pair{"CurrentMinorVersionNumber", &v.minor}}) {
+        const platform::RegValue* number = nt ? nt->FindValue(name) : nullptr;
+        if (number && number->type == platform::kRegDword && number->data.size() == 4) {
+            std::memcpy(target, number->data.data(), 4);
+        }
+    }
     if (const std::string build = Text(nt, "CurrentBuildNumber"); !build.empty()) {
         v.build = static_cast<win::DWORD>(std::atoi(build.c_str()));
     }
