@@ -118,6 +118,8 @@ def check_refusals(tmp):
         open(os.path.join(nine, "WINDOWS", name), "wb").close()
     empty = os.path.join(tmp, "empty")
     os.makedirs(os.path.join(empty, "Program Files"))
+    bare = os.path.join(tmp, "bare")
+    os.makedirs(os.path.join(bare, "winnt", "System32", "config"))
     two = os.path.join(tmp, "two")
     build_installation(two)
     other = os.path.join(two, "Documents and Settings", "ann")
@@ -126,6 +128,7 @@ def check_refusals(tmp):
                     os.path.join(other, "NTUSER.DAT"))
     for root, extra, message in [(nine, [], "Windows 9x installation"),
                                  (empty, [], "holds no Windows installation"),
+                                 (bare, [], "no registry hives in winnt\\system32\\config"),
                                  (two, [], "several users (ann, joe): choose one with --user NAME"),
                                  (two, ["--user", "bob"], "no user bob")]:
         before = tree_digest(root)
