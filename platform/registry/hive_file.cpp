@@ -104,24 +104,24 @@ class Reader {
     std::set<hive_node_h> seen_;
 };
 
-// The child node whose name is exactly `name` (names came from the hive as they are).
-hive_node_h ChildNamed(hive_h* h, hive_node_h node, const std::string& name) {
-    Owned<hive_node_h> children(hivex_node_children(h, node));
-    if (!children) return 0;
-    for (const hive_node_h* c = children.get(); *c; ++c) {
-        if (NodeName(h, *c) == name) return *c;
+// The entry of a hivex list (children or values) whose name is exactly `name`, or 0: names
+// come from the hive as they are, and hivex's own look-ups stop at a NUL in a name.
+template <typename Handle>
+Handle Named(hive_h* h, Handle* list, std::string (*nameOf)(hive_h*, Handle), const std::string& name) {
+    Owned<Handle> entries(list);
+    if (!entries) return 0;
+    for (const Handle* e = entries.get(); *e; ++e) {
+        if (nameOf(h, *e) == name) return *e;
     }
     return 0;
 }
 
-// The value whose name is exactly `name` (hivex's own look-up stops at a NUL in the name).
+hive_node_h ChildNamed(hive_h* h, hive_node_h node, const std::string& name) {
+    return Named<hive_node_h>(h, hivex_node_children(h, node), NodeName, name);
+}
+
 hive_value_h ValueNamed(hive_h* h, hive_node_h node, const std::string& name) {
-    Owned<hive_value_h> values(hivex_node_values(h, node));
-    if (!values) return 0;
-    for (const hive_value_h* v = values.get(); *v; ++v) {
-        if (ValueName(h, *v) == name) return *v;
-    }
-    return 0;
+    return Named<hive_value_h>(h, hivex_node_values(h, node), ValueName, name);
 }
 
 // The bytes a value is stored with: strings in UTF-16LE.
