@@ -140,10 +140,30 @@ def check_refusals(tmp):
         check(tree_digest(root) == before, "a refused attach changes nothing under " + root)
 
 
+def check_later_windows(tmp):
+    """A later layout: Windows, System32, Users; CurrentVersion stays "6.3" beside its own numbers."""
+    root = os.path.join(tmp, "ten")
+    config = os.path.join(root, "Windows", "System32", "config")
+    os.makedirs(config)
+    os.makedirs(os.path.join(root, "Users", "Public"))
+    os.makedirs(os.path.join(root, "Users", "ann"))
+    hive(os.path.join(config, "SOFTWARE"),
+         "add Microsoft\ncd Microsoft\nadd Windows NT\ncd Windows NT\nadd CurrentVersion\ncd CurrentVersion\n"
+         "setval 4\nCurrentVersion\nstring:6.3\nCurrentBuildNumber\nstring:19045\n"
+         "CurrentMajorVersionNumber\ndword:10\nCurrentMinorVersionNumber\ndword:0\n")
+    hive(os.path.join(config, "SYSTEM"), "add Select\n")
+    hive(os.path.join(root, "Users", "ann", "NTUSER.DAT"), "add Software\n")
+    done = run(["scrubwell-machine", "attach", os.path.join(tmp, "ten-machine"), root])
+    check(done.returncode == 0 and "as nt6 10.0 build 19045, user ann" in done.stdout,
+          "a later Windows is attached with its own version: %r %r" % (done.stdout, done.stderr))
+    check("C:\\Users\\ann\\NTUSER.DAT" in done.stdout, "its user hive is under Users: " + done.stdout)
+
+
 def main():
     tmp = tempfile.mkdtemp(prefix="sw-attach-")
     try:
         check_refusals(tmp)
+        check_later_windows(tmp)
         root = os.path.join(tmp, "disk")
         build_installation(root)
         machine = os.path.join(tmp, "machine")
