@@ -103,6 +103,10 @@ def build_installation(root):
          "add Select\nadd ControlSet001\nadd ControlSet002\n"
          "cd Select\nsetval 2\nCurrent\ndword:1\nDefault\ndword:1\n"
          "cd \\ControlSet001\nadd Control\nadd Services\ncd Control\nadd Session Manager\n"
+         "add ComputerName\ncd ComputerName\nadd ComputerName\ncd ComputerName\nsetval 1\n"
+         "ComputerName\nstring:JOES-PC\ncd \\ControlSet001\\Control\\Session Manager\nadd Environment\n"
+         "cd Environment\nsetval 2\nPath\nexpandstring:%SystemRoot%\\system32;%SystemRoot%;C:\\Tools\n"
+         "TEMP\nexpandstring:%SystemRoot%\\TEMP\n"
          "cd \\ControlSet001\\Services\nadd Tcpip\ncd Tcpip\nsetval 2\n"
          "ImagePath\nexpandstring:system32\\DRIVERS\\tcpip.sys\nStart\ndword:1\n"
          "cd \\ControlSet002\nadd Control\nadd Services\ncd Services\nadd Tcpip\n")
@@ -180,6 +184,7 @@ def main():
         shown = run(["scrubwell-machine", "show", machine])
         check(shown.returncode == 0, "show works on an attached machine: " + shown.stderr)
         for line in ["TEMP=C:\\Documents and Settings\\joe\\Local Settings\\Temp", "ProgramFiles=C:\\Program Files",
+                     "COMPUTERNAME=JOES-PC", "Path=C:\\WINDOWS\\system32;C:\\WINDOWS;C:\\Tools",
                      "HKEY_CURRENT_USER  C:\\Documents and Settings\\joe\\NTUSER.DAT"]:
             check(line in shown.stdout, "show lists " + line)
         booted = run(["scrubwell-machine", "boot", machine])

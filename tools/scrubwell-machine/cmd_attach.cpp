@@ -8,6 +8,7 @@
 
 #include "platform/machine/installation.h"
 #include "platform/machine/machine_json.h"
+#include "platform/registry/control_set.h"
 #include "platform/registry/hive_file.h"
 #include "platform/registry/reg_file.h"
 #include "platform/support/host_file.h"
@@ -203,6 +204,8 @@ Result<platform::MachineConfig> ConfigFor(const fs::path& root, const Installati
     if (!software) return Fail(software.error());
     auto userHive = platform::ReadHive(inst.user.hive);
     if (!userHive) return Fail(userHive.error());
+    auto systemHive = platform::ReadHive(inst.systemHive);
+    if (!systemHive) return Fail(systemHive.error());
     const platform::RegKey* nt = software->FindPath("Microsoft\\Windows NT\\CurrentVersion");
     const std::string version = Text(nt, "CurrentVersion");
     auto family = FamilyOf(version, inst.software);
@@ -247,11 +250,26 @@ Result<platform::MachineConfig> ConfigFor(const fs::path& root, const Installati
         SetEnv(env, name, value);
     }
     if (!programFiles.empty()) SetEnv(env, "ProgramFiles", programFiles);
-    // The user's own variables (TEMP, TMP, ...), expanded with what is known so far.
-    if (const platform::RegKey* userEnv = userHive->FindSubkey("Environment")) {
-        for (const platform::RegValue& value : userEnv->values()) {
+    // The machine's variables, then the user's own (TEMP, TMP, ...) over them, each expanded
+    // with what is known so far, as Windows builds a logged-on user's environment.
+    const platform::RegKey* controlSet = nullptr;
+    if (const auto target = platform::CurrentControlSetTarget(*systemHive)) {
+        controlSet = systemHive->FindSubkey(*target);
+    }
+    const platform::RegKey* control = controlSet ? controlSet->FindSubkey("Control") : nullptr;
+    if (const std::string name = Text(control ? control->FindPath("ComputerName\\ComputerName") : nullptr,
+                                      "ComputerName");
+        !name.empty()) {
+        SetEnv(env, "COMPUTERNAME", name);
+    }
+    const platform::RegKey* machineVariables =
+        control ? control->FindPath("Session Manager\\Environment") : nullptr;
+    const platform::RegKey* userVariables = userHive->FindSubkey("Environment");
+    for (const platform::RegKey* variables : {machineVariables, userVariables}) {
+        if (!variables) continue;
+        for (const platform::RegValue& value : variables->values()) {
             if (!platform::IsStringType(value.type) || value.name.empty()) continue;
-            SetEnv(env, value.name, Expand(Text(userEnv, value.name), env));
+            SetEnv(env, value.name, Expand(Text(variables, value.name), env));
         }
     }
     const auto windowsTemp = Folder(inst.windows, "Temp");
