@@ -68,6 +68,8 @@ void FinishProgram() {
         done = StopAllProcesses(*machine);
         break;
     case SystemExit::Restart: {
+        // An attached installation restarts only when Windows itself starts from it.
+        if (machine->config().attached) return;
         auto booted = BootMachine(*machine);
         if (!booted) done = Fail(booted.error());
         break;

@@ -29,6 +29,11 @@ Result<void> StopAllProcesses(Machine& machine, BootReport* report) {
 }
 
 Result<BootReport> BootMachine(Machine& machine) {
+    if (machine.config().attached) {
+        return Fail(machine.folder().string() +
+                    ": an attached Windows installation is not restarted here: its next start is "
+                    "Windows' own, which carries out what is pending");
+    }
     BootReport report;
     machine.run() = ProgramRun{};
     SW_TRY(StopAllProcesses(machine, &report));

@@ -1,5 +1,6 @@
 #include "platform/machine/machine.h"
 
+#include "platform/machine/hive_settings.h"
 #include "platform/machine/machine_json.h"
 #include "platform/machine/machine_state.h"
 #include "platform/registry/reg_file.h"
@@ -56,6 +57,15 @@ Result<std::unique_ptr<Machine>> Machine::Load(const std::filesystem::path& fold
     const Result<void> imported =
         ImportRegFile(machine->state_->registry, std::span(bytes, registryBytes->size()));
     if (!imported) return Fail(std::string(kRegistryFile) + ": " + imported.error());
+    for (const auto& [key, file] : config->hives) {
+        const ResolvedPath host = ResolvePath(config->drives, file);
+        const Result<void> mounted =
+            machine->state_->hives.Mount(machine->state_->registry, key, host.host);
+        if (!mounted) {
+            return Fail(std::string(kMachineFile) + ": " + HiveField(key) + ": " + file + ": " +
+                        mounted.error());
+        }
+    }
     machine->state_->folder = absolute;
     machine->state_->config = std::move(*config);
     return machine;
@@ -132,9 +142,17 @@ RegistryTree& Machine::registry() {
 }
 
 Result<void> Machine::SaveRegistry() {
-    return Kept(WriteFileAtomically(state_->folder / kRegistryFile,
-                                    ExportRegFile(state_->registry, RegFormat::Regedit5),
-                                    state_->durability));
+    if (state_->hives.empty()) {
+        return Kept(WriteFileAtomically(state_->folder / kRegistryFile,
+                                        ExportRegFile(state_->registry, RegFormat::Regedit5),
+                                        state_->durability));
+    }
+    SW_TRY(Kept(WriteFileAtomically(
+        state_->folder / kRegistryFile,
+        ExportRegFile(state_->hives.Outside(state_->registry), RegFormat::Regedit5),
+        state_->durability)));
+    return Kept(state_->hives.Save(state_->registry, state_->folder / kBackupFolder,
+                                   state_->durability));
 }
 
 Result<void> Machine::SaveConfig() {

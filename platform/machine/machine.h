@@ -1,7 +1,9 @@
 // The simulated Windows machine: a host folder that holds
 //   machine.json   profile, drives, file attributes, locks, screen, privileges, processes
 //                  and services
-//   registry.reg   HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER in the registry editor's format
+//   registry.reg   HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER in the registry editor's format,
+//                  but for the keys machine.json keeps in hive files on a drive (hive_set.h)
+//   backups/       the originals of those hive files, kept before their first change
 //   drives/C/...   the files of each drive (a drive may name any other host folder)
 // One machine is current for the whole process; the Windows calls of every room work on it.
 // Every change is written through at once and atomically (new file, then rename).
@@ -53,7 +55,8 @@ class Machine {
     Durability durability() const;
 
     RegistryTree& registry();
-    // Writes registry.reg through (atomically); call after every change of the tree.
+    // Writes registry.reg and every changed hive file through (atomically); call after every
+    // change of the tree.
     Result<void> SaveRegistry();
     // Writes machine.json through (atomically); call after every change of the settings.
     Result<void> SaveConfig();

@@ -93,6 +93,13 @@ struct MachineConfig {
     // A copy of every file the machine deletes or overwrites is kept in the machine folder's
     // quarantine (quarantine.h) unless this is turned off.
     bool quarantine = true;
+    // Registry keys kept in hive files on the machine's drives, by key
+    // ("HKEY_LOCAL_MACHINE\SOFTWARE" -> "C:\WINDOWS\system32\config\software"), in the
+    // order given; the rest of the registry is in registry.reg.
+    std::vector<std::pair<std::string, std::string>> hives;
+    // An installation at rest, attached from outside (scrubwell-machine attach): it does not
+    // run, so it is not restarted here either; its next start is Windows' own.
+    bool attached = false;
 };
 
 } // namespace platform

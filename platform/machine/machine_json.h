@@ -14,6 +14,8 @@ namespace platform {
 
 inline constexpr const char* kMachineFile = "machine.json";
 inline constexpr const char* kRegistryFile = "registry.reg";
+// The originals of the hive files, kept before their first change.
+inline constexpr const char* kBackupFolder = "backups";
 
 // Reads the text and checks each field on its own and against the others (directories on
 // drives of the machine, unique drive letters, ...). Relative drive folders are taken

@@ -7,6 +7,7 @@
 
 #include "platform/kernel/win_files.h"
 #include "platform/machine/attribute_names.h"
+#include "platform/machine/hive_settings.h"
 #include "platform/machine/json_fields.h"
 #include "platform/machine/machine_json.h"
 #include "platform/machine/process_table_json.h"
@@ -222,7 +223,7 @@ Result<MachineConfig> ParseMachineJson(std::string_view text, const std::filesys
     }
     SW_TRY(KnownKeys(root, "", {"format", "profile", "drives", "attributes", "locks",
                                 "privileges", "screen", "processes", "services", "tokenDenied",
-                                "quarantine"}));
+                                "quarantine", "hives", "attached"}));
     if (root.contains("format")) {
         auto format = Integer(root["format"], "format", 1, 1);
         if (!format) return Fail(format.error());
@@ -241,6 +242,7 @@ Result<MachineConfig> ParseMachineJson(std::string_view text, const std::filesys
         if (!root["quarantine"].is_boolean()) return Bad("quarantine", "must be true or false");
         config.quarantine = root["quarantine"].get<bool>();
     }
+    SW_TRY(ReadHiveSettings(root, config));
     SW_TRY(ValidateConfig(config));
     return config;
 }

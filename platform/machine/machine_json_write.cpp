@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/machine/attribute_names.h"
+#include "platform/machine/hive_settings.h"
 #include "platform/machine/machine_json.h"
 #include "platform/machine/process_table_json.h"
 
@@ -65,6 +66,7 @@ std::string WriteMachineJson(const MachineConfig& config, const std::filesystem:
                       {"dpi", config.screen.dpi}};
     WriteProcessSections(config, root);
     if (!config.quarantine) root["quarantine"] = false;
+    WriteHiveSettings(config, root);
     // Names the program made may hold bytes of its code page that are not UTF-8.
     return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

@@ -3,6 +3,7 @@
 
 #include "platform/machine/machine.h"
 #include "platform/machine/program_run.h"
+#include "platform/registry/hive_set.h"
 
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@ struct Machine::State {
     std::filesystem::path folder;
     MachineConfig config;
     RegistryTree registry;
+    HiveSet hives; // the keys of the registry kept in hive files
     Durability durability = Durability::Flushed;
     ProgramRun run;
     // The files the locks lie on, by identity and host path (in the order of config.locks),

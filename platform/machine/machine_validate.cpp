@@ -2,6 +2,7 @@
 // together, and (ValidateOnHost) that the host folders they name are there.
 #include <set>
 
+#include "platform/machine/hive_settings.h"
 #include "platform/machine/machine_json.h"
 #include "platform/machine/process_table_json.h"
 #include "platform/machine/resolve.h"
@@ -89,6 +90,7 @@ Result<void> ValidateConfig(const MachineConfig& config) {
         if (!IsPrivilegeName(name)) return Bad(field, "\"" + name + "\" is not a privilege name (like SeDebugPrivilege)");
         if (!privileges.insert(name).second) return Bad(field, "\"" + name + "\" is named twice");
     }
+    SW_TRY(ValidateHiveSettings(config));
     return ValidateProcessTable(config);
 }
 
@@ -109,7 +111,7 @@ Result<void> ValidateOnHost(const MachineConfig& config) {
         const ResolvedPath r = ResolvePath(config.drives, *path);
         if (!r.isDirectory) return Bad(field, *path + " is not a folder of the machine");
     }
-    return {};
+    return ValidateHivesOnHost(config);
 }
 
 } // namespace platform

@@ -1,10 +1,12 @@
 #include "platform/machine/pending_operations.h"
 
+#include "platform/registry/control_set.h"
+
 namespace platform {
 
 std::vector<PendingOperation> PendingOperations(const RegistryTree& tree) {
     std::vector<PendingOperation> operations;
-    const RegKey* key = tree.localMachine.FindPath(kSessionManagerKey);
+    const RegKey* key = tree.localMachine.FindPath(FollowCurrentControlSet(tree, kSessionManagerKey));
     const RegValue* value = key ? key->FindValue(kPendingOperationsValue) : nullptr;
     if (!value) return operations;
     std::vector<std::string> strings;
@@ -27,7 +29,7 @@ std::vector<PendingOperation> PendingOperations(const RegistryTree& tree) {
 }
 
 void SetPendingOperations(RegistryTree& tree, const std::vector<PendingOperation>& operations) {
-    RegKey& key = tree.localMachine.EnsurePath(kSessionManagerKey);
+    RegKey& key = tree.localMachine.EnsurePath(FollowCurrentControlSet(tree, kSessionManagerKey));
     if (operations.empty()) {
         key.RemoveValue(kPendingOperationsValue);
         return;

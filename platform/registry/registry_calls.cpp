@@ -1,6 +1,7 @@
 #include "platform/registry/registry_calls.h"
 
 #include "platform/registry/code_page.h"
+#include "platform/registry/control_set.h"
 #include "platform/registry/key_handles.h"
 #include "platform/registry/registry_call_support.h"
 #include "platform/registry/win_registry.h"
@@ -50,6 +51,7 @@ LSTATUS RegistryCalls::RegOpenKeyExA(HKEY hKey, win::LPCSTR lpSubKey, DWORD, REG
     std::vector<std::string> parts;
     if (LSTATUS status = Resolve(hKey, 0, parent); status != kOk) return status;
     if (LSTATUS status = SplitPath(lpSubKey, parts); status != kOk) return status;
+    FollowCurrentControlSet(tree_, parent.key, parts);
     RegKey* key = parent.key;
     for (const std::string& part : parts) {
         key = key->FindSubkey(part);
@@ -71,6 +73,7 @@ LSTATUS RegistryCalls::RegCreateKeyExA(HKEY hKey, win::LPCSTR lpSubKey, DWORD, w
     if (LSTATUS status = Resolve(hKey, win::KEY_CREATE_SUB_KEY, parent); status != kOk)
         return status;
     if (LSTATUS status = SplitPath(lpSubKey, parts); status != kOk) return status;
+    FollowCurrentControlSet(tree_, parent.key, parts);
     if (parent.depth + parts.size() > kMaxKeyDepth) return win::ERROR_INVALID_PARAMETER;
     for (const std::string& part : parts) {
         if (HasLineBreak(part) || codepage::Utf16Length(part) > kMaxKeyNameChars) {
@@ -107,6 +110,7 @@ LSTATUS RegistryCalls::RegDeleteKeyA(HKEY hKey, win::LPCSTR lpSubKey) {
     if (LSTATUS status = Resolve(hKey, 0, target); status != kOk) return status;
     if (LSTATUS status = SplitPath(lpSubKey, parts); status != kOk) return status;
     if (parts.empty()) return win::ERROR_INVALID_PARAMETER; // a root or the handle's own key
+    FollowCurrentControlSet(tree_, target.key, parts);
     RegKey* parent = target.key;
     for (std::size_t i = 0; i + 1 < parts.size() && parent; ++i)
         parent = parent->FindSubkey(parts[i]);

@@ -85,6 +85,10 @@ Result<void> RunShow(Args args, std::ostream& out) {
         type.resize(std::max<std::size_t>(type.size(), 10), ' ');
         out << "  " << d.letter << ":  " << type << FolderText(d.hostFolder, m.folder()) << "\n";
     }
+    if (!m.config().hives.empty() || m.config().attached) {
+        out << "hives" << (m.config().attached ? "       (an attached installation at rest)" : "") << "\n";
+        for (const auto& [key, file] : m.config().hives) out << "  " << key << "  " << file << "\n";
+    }
     out << "attributes\n";
     for (const auto& [path, bits] : m.config().attributes) {
         out << "  " << path << " ";

@@ -44,5 +44,6 @@ Result<void> RunService(Args args, std::ostream& out);
 Result<void> RunPrivilege(Args args, std::ostream& out);
 Result<void> RunBoot(Args args, std::ostream& out);
 Result<void> RunQuarantine(Args args, std::ostream& out);
+Result<void> RunAttach(Args args, std::ostream& out);
 
 } // namespace tools

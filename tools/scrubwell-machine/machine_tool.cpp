@@ -29,6 +29,9 @@ const Command kCommands[] = {
      "installs a service (its keys in both control sets), run by process N", RunService},
     {"privilege", "DIR SeDebugPrivilege|SeShutdownPrivilege on|off", "gives or takes the program's privilege",
      RunPrivilege},
+    {"attach", "DIR ROOT [--user NAME]",
+     "makes machine DIR for the Windows installation at rest whose C: drive is host folder ROOT; "
+     "its registry is the installation's own hive files", RunAttach},
     {"boot", "DIR", "restarts the machine at rest: pending file operations, wininit.ini, services, Run keys", RunBoot},
     {"show", "DIR", "shows the profile, the drives, processes, services, pending file operations and the registry",
      RunShow},

@@ -77,7 +77,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"\"width\": 800", "\"widht\": 800", R"(^machine\.json: screen\.widht: unknown field)"},
         BadCase{"\"windir\": \"C:\\\\WINDOWS\"", "\"windir\": \"a\", \"WINDIR\": \"b\"", R"(^machine\.json: profile\.environment\.WINDIR: is defined twice)"},
         BadCase{"\"drives\"", "\"drivers\"", R"(^machine\.json: drivers: unknown field)"},
-        BadCase{"\"screen\": {", "\"screen\": {,", R"(^machine\.json: line 14, column 14: syntax error)"}),
+        BadCase{"\"screen\": {", "\"screen\": {,", R"(^machine\.json: line 14, column 14: syntax error)"},
+        BadCase{"\"screen\": {", "\"hives\": {\"HKEY_USERS\\\\S-1-5-18\": \"C:\\\\WINDOWS\\\\a.exe\"}, \"screen\": {",
+                R"(^machine\.json: hives\["HKEY_USERS\\S-1-5-18"\]: not a key a hive can hold)"},
+        BadCase{"\"screen\": {", "\"hives\": {\"HKEY_CURRENT_USER\": \"D:\\\\NTUSER.DAT\"}, \"screen\": {",
+                R"(^machine\.json: hives\["HKEY_CURRENT_USER"\]: "D:\\NTUSER\.DAT" is on D:, which is not a drive)"},
+        BadCase{"\"screen\": {", "\"hives\": {\"HKEY_CURRENT_USER\": \"C:\\\\WINDOWS\\\\nobody.dat\"}, \"screen\": {",
+                R"(^machine\.json: hives\["HKEY_CURRENT_USER"\]: C:\\WINDOWS\\nobody\.dat is not a file of the machine)"},
+        BadCase{"\"screen\": {", "\"hives\": [\"C:\\\\WINDOWS\\\\a.exe\"], \"screen\": {",
+                R"(^machine\.json: hives: must be an object)"},
+        BadCase{"\"screen\": {", "\"hives\": {\"HKEY_LOCAL_MACHINE\\\\SOFTWARE\": \"C:\\\\WINDOWS\\\\system32\\\\drivers\\\\etc\\\\hosts\"}, \"screen\": {",
+                R"(^machine\.json: hives\["HKEY_LOCAL_MACHINE\\SOFTWARE"\]: C:\\WINDOWS\\system32\\drivers\\etc\\hosts: .*hosts: not a registry hive file)"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(MachineLoadTest, RefusesABrokenRegistryNamingItsLine) {

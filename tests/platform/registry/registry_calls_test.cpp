@@ -1,7 +1,9 @@
+#include "platform/registry/hive_set.h"
 #include "platform/registry/performance_data.h"
 #include "platform/registry/reg_file.h"
 #include "platform/registry/registry_calls.h"
 #include "platform/registry/win_registry.h"
+#include "tests/platform/registry/hive_test_util.h"
 #include "tests/platform/registry/registry_test_util.h"
 
 #include <cstring>
@@ -12,17 +14,29 @@ namespace {
 
 using namespace win;
 using testing::Bytes;
+using testing::MakeHive;
+using testing::ScratchFolder;
 
 constexpr const char* kRun = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+
+// Where the tree is kept: in memory (what registry.reg is written from), or in hive files
+// for HKEY_LOCAL_MACHINE\SOFTWARE, HKEY_LOCAL_MACHINE\SYSTEM and HKEY_CURRENT_USER, read
+// back before the test and written by every save.
+enum class Backend { RegFile, Hive };
+
+std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param == Backend::Hive ? "Hive" : "RegFile";
+}
 
 // A tree with the autostart key and a service, the calls over it, and a save step that can be
 // told to fail. Every test must close what it opens.
 class RegistryCallsTest : public ::testing::Test {
   protected:
-    explicit RegistryCallsTest(Family family = Family::Nt5)
+    explicit RegistryCallsTest(Family family = Family::Nt5, Backend backend = Backend::RegFile)
         : calls_(tree_, family, [this]() -> Result<void> {
               ++saves_;
               if (failSaves_) return Fail("disk full");
+              if (hived_) return hives_.Save(tree_, folder_ / "backups", Durability::Scratch);
               return {};
           }) {
         RegKey& run = tree_.localMachine.EnsurePath(kRun);
@@ -31,10 +45,40 @@ class RegistryCallsTest : public ::testing::Test {
         run.SetValue({"Tray", kRegSz, Bytes(std::string("tray.exe\0", 9)), {}});
         run.SetValue({"Helper", kRegExpandSz, Bytes(std::string("%windir%\\abc.exe\0", 17)), {}});
         tree_.localMachine.EnsurePath("SYSTEM\\ControlSet001\\Services\\abc\\Enum");
+        tree_.localMachine.EnsurePath("SYSTEM\\Select").SetValue({"Current", kRegDword, {1, 0, 0, 0}, {}});
+        if (backend == Backend::Hive) KeepInHives();
         handlesAtStart_ = OpenRegistryHandleCount();
     }
     ~RegistryCallsTest() override {
         EXPECT_EQ(OpenRegistryHandleCount(), handlesAtStart_) << "a handle was left open";
+        // The files hold exactly what the calls see.
+        for (const auto& [key, file] : Hives()) {
+            auto held = ReadHive(folder_ / file, key->name());
+            EXPECT_TRUE(held.ok() && SameContent(*held, *key))
+                << file << " differs from the tree " << (held.ok() ? "" : held.error());
+        }
+    }
+
+    std::vector<std::pair<const RegKey*, std::string>> Hives() const {
+        if (!hived_) return {};
+        return {{tree_.localMachine.FindSubkey("SOFTWARE"), "software"},
+                {tree_.localMachine.FindSubkey("SYSTEM"), "system"},
+                {&tree_.currentUser, "NTUSER.DAT"}};
+    }
+
+    // Writes the tree's three keys into hive files made from `minimal` and mounts them.
+    void KeepInHives() {
+        const std::pair<const char*, const RegKey*> keys[] = {
+            {"HKEY_LOCAL_MACHINE\\SOFTWARE", tree_.localMachine.FindSubkey("SOFTWARE")},
+            {"HKEY_LOCAL_MACHINE\\SYSTEM", tree_.localMachine.FindSubkey("SYSTEM")},
+            {"HKEY_CURRENT_USER", &tree_.currentUser}};
+        const char* files[] = {"software", "system", "NTUSER.DAT"};
+        for (int i = 0; i < 3; ++i) MakeHive(folder_ / files[i], *keys[i].second);
+        for (int i = 0; i < 3; ++i) {
+            const Result<void> mounted = hives_.Mount(tree_, keys[i].first, folder_ / files[i]);
+            ASSERT_TRUE(mounted.ok()) << mounted.error();
+        }
+        hived_ = true;
     }
 
     HKEY Open(const char* path, REGSAM access) {
@@ -45,7 +89,10 @@ class RegistryCallsTest : public ::testing::Test {
     }
     std::string Snapshot() const { return ExportRegFile(tree_, RegFormat::Regedit5); }
 
+    ScratchFolder folder_;
     RegistryTree tree_;
+    HiveSet hives_;
+    bool hived_ = false;
     RegistryCalls calls_;
     int saves_ = 0;
     bool failSaves_ = false;
@@ -57,18 +104,29 @@ struct DeleteCase {
     LSTATUS withSubkeys;
 };
 
-class RegDeleteKeyPerFamily : public RegistryCallsTest,
-                              public ::testing::WithParamInterface<DeleteCase> {
+// Every test of the calls runs on both backends.
+class OnBothBackends : public RegistryCallsTest, public ::testing::WithParamInterface<Backend> {
   protected:
-    RegDeleteKeyPerFamily() : RegistryCallsTest(GetParam().family) {}
+    OnBothBackends() : RegistryCallsTest(Family::Nt5, GetParam()) {}
+};
+INSTANTIATE_TEST_SUITE_P(Backends, OnBothBackends,
+                         ::testing::Values(Backend::RegFile, Backend::Hive), BackendName);
+
+class RegDeleteKeyPerFamily
+    : public RegistryCallsTest,
+      public ::testing::WithParamInterface<std::tuple<DeleteCase, Backend>> {
+  protected:
+    RegDeleteKeyPerFamily()
+        : RegistryCallsTest(std::get<0>(GetParam()).family, std::get<1>(GetParam())) {}
+    LSTATUS WithSubkeys() const { return std::get<0>(GetParam()).withSubkeys; }
 };
 
 TEST_P(RegDeleteKeyPerFamily, KeyWithSubkeysGoesOnlyOnNineX) {
     const char* service = "SYSTEM\\ControlSet001\\Services\\abc";
     HKEY below = Open("SYSTEM\\ControlSet001\\Services\\abc\\Enum", KEY_READ);
 
-    EXPECT_EQ(calls_.RegDeleteKeyA(HKEY_LOCAL_MACHINE, service), GetParam().withSubkeys);
-    const bool deleted = GetParam().withSubkeys == ERROR_SUCCESS;
+    EXPECT_EQ(calls_.RegDeleteKeyA(HKEY_LOCAL_MACHINE, service), WithSubkeys());
+    const bool deleted = WithSubkeys() == ERROR_SUCCESS;
     EXPECT_EQ(tree_.localMachine.FindPath(service) == nullptr, deleted);
     DWORD values = 99;
     EXPECT_EQ(calls_.RegQueryInfoKeyA(below, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -87,12 +145,13 @@ TEST_P(RegDeleteKeyPerFamily, KeyWithSubkeysGoesOnlyOnNineX) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, RegDeleteKeyPerFamily,
-                         ::testing::Values(DeleteCase{Family::Win9x, ERROR_SUCCESS},
-                                           DeleteCase{Family::Nt4, ERROR_ACCESS_DENIED},
-                                           DeleteCase{Family::Nt5, ERROR_ACCESS_DENIED},
-                                           DeleteCase{Family::Nt6, ERROR_ACCESS_DENIED}));
+                         ::testing::Combine(::testing::Values(DeleteCase{Family::Win9x, ERROR_SUCCESS},
+                                                              DeleteCase{Family::Nt4, ERROR_ACCESS_DENIED},
+                                                              DeleteCase{Family::Nt5, ERROR_ACCESS_DENIED},
+                                                              DeleteCase{Family::Nt6, ERROR_ACCESS_DENIED}),
+                                            ::testing::Values(Backend::RegFile, Backend::Hive)));
 
-TEST_F(RegistryCallsTest, NamesMatchWithoutCaseAndEnumerateInCreationOrder) {
+TEST_P(OnBothBackends, NamesMatchWithoutCaseAndEnumerateInCreationOrder) {
     HKEY run = Open("SOFTWARE\\microsoft\\WINDOWS\\currentVERSION\\run", KEY_ALL_ACCESS);
     const BYTE data[] = "new.exe";
     ASSERT_EQ(calls_.RegSetValueExA(run, "TRAY", 0, REG_SZ, data, sizeof data), ERROR_SUCCESS);
@@ -121,7 +180,7 @@ TEST_F(RegistryCallsTest, NamesMatchWithoutCaseAndEnumerateInCreationOrder) {
     EXPECT_EQ(calls_.RegCloseKey(run), ERROR_SUCCESS);
 }
 
-TEST_F(RegistryCallsTest, QueryAnswersSizeFirstThenMoreDataThenTheData) {
+TEST_P(OnBothBackends, QueryAnswersSizeFirstThenMoreDataThenTheData) {
     HKEY run = Open(kRun, KEY_READ);
     DWORD type = 0, size = 0;
     // No buffer: the size, with the terminating zero of a REG_SZ.
@@ -160,7 +219,7 @@ TEST_F(RegistryCallsTest, QueryAnswersSizeFirstThenMoreDataThenTheData) {
     EXPECT_EQ(calls_.RegCloseKey(run), ERROR_SUCCESS);
 }
 
-TEST_F(RegistryCallsTest, AccessMaskDecidesWhatAHandleMayDo) {
+TEST_P(OnBothBackends, AccessMaskDecidesWhatAHandleMayDo) {
     HKEY reader = Open(kRun, KEY_READ);
     HKEY writer = Open(kRun, KEY_WRITE);
     const BYTE data[] = "x";
@@ -180,7 +239,7 @@ TEST_F(RegistryCallsTest, AccessMaskDecidesWhatAHandleMayDo) {
     EXPECT_EQ(calls_.RegCloseKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS);
 }
 
-TEST_F(RegistryCallsTest, AFailedSaveUndoesEveryKindOfChange) {
+TEST_P(OnBothBackends, AFailedSaveUndoesEveryKindOfChange) {
     HKEY run = Open(kRun, KEY_ALL_ACCESS);
     failSaves_ = true;
     const std::string before = Snapshot();
@@ -208,7 +267,7 @@ TEST_F(RegistryCallsTest, AFailedSaveUndoesEveryKindOfChange) {
     EXPECT_EQ(calls_.RegCloseKey(run), ERROR_SUCCESS);
 }
 
-TEST_F(RegistryCallsTest, CreateOpensWhatExistsAndMakesTheRest) {
+TEST_P(OnBothBackends, CreateOpensWhatExistsAndMakesTheRest) {
     HKEY key = nullptr;
     DWORD disposition = 0;
     ASSERT_EQ(calls_.RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Scrubwell\\Test", 0, nullptr,
@@ -227,7 +286,7 @@ TEST_F(RegistryCallsTest, CreateOpensWhatExistsAndMakesTheRest) {
     EXPECT_NE(tree_.currentUser.FindPath("Software\\Scrubwell\\Test"), nullptr);
 }
 
-TEST_F(RegistryCallsTest, HandleOfADeletedKeyAnswersKeyDeleted) {
+TEST_P(OnBothBackends, HandleOfADeletedKeyAnswersKeyDeleted) {
     HKEY parent = Open("SYSTEM\\ControlSet001\\Services\\abc", KEY_ALL_ACCESS);
     HKEY doomed = Open("SYSTEM\\ControlSet001\\Services\\abc\\Enum", KEY_ALL_ACCESS);
     ASSERT_EQ(calls_.RegDeleteKeyA(parent, "Enum"), ERROR_SUCCESS);
@@ -239,7 +298,7 @@ TEST_F(RegistryCallsTest, HandleOfADeletedKeyAnswersKeyDeleted) {
     EXPECT_EQ(calls_.RegCloseKey(parent), ERROR_SUCCESS);
 }
 
-TEST_F(RegistryCallsTest, QueryInfoCountsValuesAndLongestNamesAndData) {
+TEST_P(OnBothBackends, QueryInfoCountsValuesAndLongestNamesAndData) {
     HKEY run = Open(kRun, KEY_READ);
     DWORD subkeys = 9, values = 0, maxName = 0, maxData = 0;
     ASSERT_EQ(calls_.RegQueryInfoKeyA(run, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
@@ -259,32 +318,39 @@ struct BadArgument {
     LSTATUS expected;
 };
 
-class RegistryCallArguments : public RegistryCallsTest,
-                              public ::testing::WithParamInterface<BadArgument> {};
+class RegistryCallArguments
+    : public RegistryCallsTest,
+      public ::testing::WithParamInterface<std::tuple<BadArgument, Backend>> {
+  protected:
+    RegistryCallArguments() : RegistryCallsTest(Family::Nt5, std::get<1>(GetParam())) {}
+    const BadArgument& Case() const { return std::get<0>(GetParam()); }
+};
 
 TEST_P(RegistryCallArguments, AreRefusedWithoutChangingAnything) {
     const std::string before = Snapshot();
     HKEY key = nullptr;
-    LSTATUS status = calls_.RegCreateKeyExA(HKEY_LOCAL_MACHINE, GetParam().path, 0, nullptr, 0,
+    LSTATUS status = calls_.RegCreateKeyExA(HKEY_LOCAL_MACHINE, Case().path, 0, nullptr, 0,
                                             KEY_ALL_ACCESS, nullptr, &key, nullptr);
     if (status == ERROR_SUCCESS) {
         const BYTE data[] = "x";
-        status = calls_.RegSetValueExA(key, GetParam().valueName, 0, REG_SZ, data, sizeof data);
+        status = calls_.RegSetValueExA(key, Case().valueName, 0, REG_SZ, data, sizeof data);
         EXPECT_EQ(calls_.RegCloseKey(key), ERROR_SUCCESS);
     }
-    EXPECT_EQ(status, GetParam().expected);
+    EXPECT_EQ(status, Case().expected);
     EXPECT_EQ(Snapshot(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RegistryCallArguments,
-                         ::testing::Values(BadArgument{"leading backslash", "\\Software", "v",
-                                                       ERROR_BAD_PATHNAME},
-                                           BadArgument{"line break in a key", "Software\\a\nb", "v",
-                                                       ERROR_INVALID_PARAMETER},
-                                           BadArgument{"line break in a value", kRun, "a\r\nb",
-                                                       ERROR_INVALID_PARAMETER}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegistryCallArguments,
+    ::testing::Combine(::testing::Values(BadArgument{"leading backslash", "\\Software", "v",
+                                                     ERROR_BAD_PATHNAME},
+                                         BadArgument{"line break in a key", "Software\\a\nb", "v",
+                                                     ERROR_INVALID_PARAMETER},
+                                         BadArgument{"line break in a value", kRun, "a\r\nb",
+                                                     ERROR_INVALID_PARAMETER}),
+                       ::testing::Values(Backend::RegFile, Backend::Hive)));
 
-TEST_F(RegistryCallsTest, HandlesBelongToTheirTree) {
+TEST_P(OnBothBackends, HandlesBelongToTheirTree) {
     RegistryTree other;
     RegistryCalls otherCalls(other, Family::Nt5);
     HKEY run = Open(kRun, KEY_READ);
@@ -294,7 +360,7 @@ TEST_F(RegistryCallsTest, HandlesBelongToTheirTree) {
     EXPECT_EQ(calls_.RegCloseKey(run), ERROR_SUCCESS);
 }
 
-TEST_F(RegistryCallsTest, PerformanceDataGoesToItsSource) {
+TEST_P(OnBothBackends, PerformanceDataGoesToItsSource) {
     DWORD size = 0;
     SetPerformanceDataSource({}); // the machine's process table answers by default
     EXPECT_EQ(
@@ -315,7 +381,7 @@ TEST_F(RegistryCallsTest, PerformanceDataGoesToItsSource) {
     EXPECT_EQ(calls_.RegCloseKey(HKEY_PERFORMANCE_DATA), ERROR_SUCCESS);
 }
 
-TEST_F(RegistryCallsTest, ACallThatWritesDropsTheUnicodeFormOfAValue) {
+TEST_P(OnBothBackends, ACallThatWritesDropsTheUnicodeFormOfAValue) {
     RegValue value{"Wide", kRegSz, {}, {}};
     SetUnicodeData(value, {0x42, 0x30, 0, 0}); // HIRAGANA A
     tree_.localMachine.FindPath(kRun)->SetValue(value);
@@ -330,6 +396,42 @@ TEST_F(RegistryCallsTest, ACallThatWritesDropsTheUnicodeFormOfAValue) {
               ERROR_SUCCESS);
     EXPECT_FALSE(tree_.localMachine.FindPath(kRun)->FindValue("Wide")->unicodeData.has_value());
     EXPECT_EQ(calls_.RegCloseKey(run), ERROR_SUCCESS);
+}
+
+TEST_P(OnBothBackends, CurrentControlSetIsTheOneSelectCurrentNames) {
+    HKEY system = Open("SYSTEM", KEY_ALL_ACCESS);
+    HKEY created = nullptr;
+    ASSERT_EQ(calls_.RegCreateKeyExA(system, "CurrentControlSet\\Control\\Session Manager", 0,
+                                     nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(calls_.RegCloseKey(created), ERROR_SUCCESS);
+    EXPECT_NE(tree_.localMachine.FindPath("SYSTEM\\ControlSet001\\Control\\Session Manager"), nullptr);
+    EXPECT_EQ(tree_.localMachine.FindPath("SYSTEM\\CurrentControlSet"), nullptr);
+    HKEY service = Open("system\\currentcontrolset\\Services\\abc", KEY_ALL_ACCESS);
+    EXPECT_EQ(calls_.RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Services\\abc\\Enum"),
+              ERROR_SUCCESS);
+    EXPECT_EQ(tree_.localMachine.FindPath("SYSTEM\\ControlSet001\\Services\\abc\\Enum"), nullptr);
+    for (HKEY key : {service, system}) EXPECT_EQ(calls_.RegCloseKey(key), ERROR_SUCCESS);
+}
+
+TEST_P(OnBothBackends, NamesAndDataOutsideAsciiComeBackAsTheyWent) {
+    HKEY key = nullptr;
+    ASSERT_EQ(calls_.RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Caf\xe9 \x80", 0, nullptr, 0,
+                                     KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const std::string data("\xe9t\xe9 \xa3\0", 6);
+    ASSERT_EQ(calls_.RegSetValueExA(key, "Gr\xfc\xdf", 0, REG_SZ,
+                                    reinterpret_cast<const BYTE*>(data.data()), 6),
+              ERROR_SUCCESS);
+    char name[16] = "";
+    DWORD chars = sizeof name;
+    BYTE buffer[16] = {};
+    DWORD size = sizeof buffer, type = 0;
+    ASSERT_EQ(calls_.RegEnumValueA(key, 0, name, &chars, nullptr, &type, buffer, &size), ERROR_SUCCESS);
+    EXPECT_STREQ(name, "Gr\xfc\xdf");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer), size), data);
+    EXPECT_NE(tree_.currentUser.FindPath("Software\\Caf\u00e9 \u20ac"), nullptr) << "names are UTF-8";
+    EXPECT_EQ(calls_.RegCloseKey(key), ERROR_SUCCESS);
 }
 
 } // namespace
