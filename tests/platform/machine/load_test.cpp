@@ -77,7 +77,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"\"width\": 800", "\"widht\": 800", R"(^machine\.json: screen\.widht: unknown field)"},
         BadCase{"\"windir\": \"C:\\\\WINDOWS\"", "\"windir\": \"a\", \"WINDIR\": \"b\"", R"(^machine\.json: profile\.environment\.WINDIR: is defined twice)"},
         BadCase{"\"drives\"", "\"drivers\"", R"(^machine\.json: drivers: unknown field)"},
-        BadCase{"\"screen\": {", "\"screen\": {,", R"(^machine\.json: line 14, column 14: syntax error)"}),
+        BadCase{"\"screen\": {", "\"screen\": {,", R"(^machine\.json: line 14, column 14: syntax error)"},
+        // Numbers too large for any field, and keys named twice, name their field too.
+        BadCase{"\"width\": 800", "\"width\": 1e400", R"(^machine\.json: screen\.width: the number is too large$)"},
+        BadCase{"\"process\": 42", "\"process\": -1e999", R"(^machine\.json: locks\[0\]\.process: the number is too large$)"},
+        BadCase{"[\"readonly\", \"hidden\"]", "[\"readonly\", 9e999]", R"(^machine\.json: attributes\.C:\\WINDOWS\\a\.exe\[1\]: the number is too large$)"},
+        BadCase{"\"dpi\": 120", "\"dpi\": 99999999999999999999999", R"(^machine\.json: screen\.dpi: the number is out of range \(48 to 768\)$)"},
+        BadCase{"\"format\": 1", "\"format\": 18446744073709551615", R"(^machine\.json: format: 18446744073709551615 is out of range \(1 to 1\)$)"},
+        BadCase{"\"privileges\"", "\"screen\": {}, \"privileges\"", R"(^machine\.json: screen: named twice)"},
+        BadCase{"\"dpi\": 120", "\"dpi\": 120, \"dpi\": 96", R"(^machine\.json: screen\.dpi: named twice)"},
+        BadCase{"\"kind\": \"read\"", "\"kind\": \"read\", \"kind\": \"read\"", R"(^machine\.json: locks\[0\]\.kind: named twice)"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(MachineLoadTest, RefusesABrokenRegistryNamingItsLine) {
