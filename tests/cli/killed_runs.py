@@ -9,10 +9,12 @@ and that the next run either finishes the cleaning (scrubwell-machine leftovers 
 or says why not (a line on standard error and a status other than 0). The killed process is
 not reaped before the next run starts, as a careless parent leaves it. Then the run folder's
 own cases: no empty run/ left after a run, a record of another running copy that is heeded
-and said, and a screenshot folder that does not exist yet.
+and said, and a screenshot folder that does not exist yet; and a run that the memory pass ends
+before the drive scan (a service that never stops), which must not end with 0.
 """
 import concurrent.futures
 import hashlib
+import json
 import os
 import shutil
 import signal
@@ -167,6 +169,23 @@ def run_folder_cases(scratch):
     check(not os.path.exists(os.path.join(machine, "run")), "no run folder is left after a run")
 
 
+def hung_service_case(demo, scratch):
+    """A service that never stops keeps its trojan running: the memory pass asks for a restart
+    before the drives are scanned, and the run says so instead of ending with 0."""
+    machine = os.path.join(scratch, "hung")
+    shutil.copytree(demo, machine, symlinks=True)
+    settings = os.path.join(machine, "machine.json")
+    with open(settings, encoding="utf-8") as f:
+        config = json.load(f)
+    for service in config["services"]:
+        service["stops"] = "never"
+    with open(settings, "w", encoding="utf-8") as f:
+        json.dump(config, f, indent=2)
+    ended = scan(machine, cwd=scratch)
+    check(ended.returncode != 0 and "before it had scanned the drives" in ended.stderr,
+          "a run the memory pass ends before the drive scan says so: status %d, %r" % (ended.returncode, ended.stderr))
+
+
 def main():
     with tempfile.TemporaryDirectory() as scratch:
         demo = os.path.join(scratch, "demo")
@@ -174,10 +193,11 @@ def main():
         check(made.returncode == 0, "scrubwell-machine demo: " + made.stderr)
         # The runs mostly wait (for services to stop, at the real clock): side by side they
         # take the time of one.
-        with concurrent.futures.ThreadPoolExecutor(len(MOMENTS) + 1) as pool:
+        with concurrent.futures.ThreadPoolExecutor(len(MOMENTS) + 2) as pool:
             jobs = [pool.submit(killed_run, demo, os.path.join(scratch, "moment%d" % i), what, moment)
                     for i, (what, moment) in enumerate(MOMENTS)]
             jobs.append(pool.submit(run_folder_cases, scratch))
+            jobs.append(pool.submit(hung_service_case, demo, scratch))
             for job in jobs:
                 job.result()
     sys.exit(1 if failures else 0)
