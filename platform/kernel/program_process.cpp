@@ -24,6 +24,22 @@ void Warn(const std::string& what, const std::string& why) {
     std::fprintf(stderr, "scrubwell: %s: %s\n", what.c_str(), why.c_str());
 }
 
+// A run killed between writing a machine file's new copy and putting it in place (also in the
+// restart at its end, after its process had left the table) left the copy behind; the file
+// itself is whole, in the state before or after that change, and the copy is rubbish.
+void RemoveUnfinishedCopies(const Machine& machine) {
+    for (const char* file : {kMachineFile, kRegistryFile}) {
+        const std::filesystem::path temp = AtomicWriteTempPath(machine.folder() / file);
+        std::error_code ec;
+        if (std::filesystem::remove(temp, ec)) {
+            std::fprintf(stderr,
+                         "scrubwell: removed %s, a new copy of %s that a run cut short had not finished; "
+                         "%s itself is whole\n",
+                         temp.filename().c_str(), file, file);
+        }
+    }
+}
+
 // A run of the program that did not end (its host process was killed) left its process in
 // the table, and perhaps services it had asked to stop still stop-pending. On Windows the
 // program's end would not have held those up: a service that stops by itself has stopped by
@@ -34,16 +50,6 @@ void TakeOverUnfinishedRun(Machine& machine, win::DWORD stale) {
                  "scrubwell: the last run of the program on this machine did not end (its process %u "
                  "is still listed); this run takes over\n",
                  static_cast<unsigned>(stale));
-    // Killed between writing a machine file's new copy and putting it in place, it left the
-    // copy behind; the file itself is whole (the old or the new state), the copy is rubbish.
-    for (const char* file : {kMachineFile, kRegistryFile}) {
-        const std::filesystem::path temp = AtomicWriteTempPath(machine.folder() / file);
-        std::error_code ec;
-        if (std::filesystem::remove(temp, ec)) {
-            std::fprintf(stderr, "scrubwell: removed %s, a new copy of %s that run had not finished\n",
-                         temp.filename().c_str(), file);
-        }
-    }
     std::vector<std::string> stopping;
     for (const MachineService& s : machine.services()) {
         if (s.state == ServiceState::StopPending && s.stops != ServiceStops::Never) stopping.push_back(s.name);
@@ -96,6 +102,7 @@ win::DWORD BeginProgramProcess(const std::string& image) {
         return true;
     }();
     (void)finishAtExit;
+    RemoveUnfinishedCopies(*machine);
     if (const win::DWORD stale = ProgramProcessId()) {
         TakeOverUnfinishedRun(*machine, stale);
         if (auto ended = machine->EndProcess(stale); !ended) Warn("cannot end the unfinished run's process", ended.error());

@@ -77,7 +77,19 @@ MOMENTS = [
     ("while a service is stop-pending", lambda m, t: '"stop-pending"' in machine_text(m)),
     ("after the first process ended", lambda m, t: state(m)["processes"] < state(m)["processes0"]),
     ("2.5 s into the scan", lambda m, t: t >= 2.5),
+    ("in the restart at the end", lambda m, t: program_gone(m)),
 ]
+
+_listed = set()
+
+
+def program_gone(machine):
+    """The program's process has left the table after being in it: the run's end, where the
+    restart it asked for is carried out."""
+    listed = "scrubwell.exe" in machine_text(machine)
+    if listed:
+        _listed.add(machine)
+    return not listed and machine in _listed
 
 _counts = {}
 

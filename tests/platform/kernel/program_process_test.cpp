@@ -1,9 +1,14 @@
 // The program as a process of its machine: in the table while it runs, gone however it ends.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/kernel/clock.h"
 #include "platform/kernel/program_process.h"
 #include "platform/kernel/win_kernel.h"
+#include "platform/machine/machine_json.h"
+#include "platform/support/host_file.h"
 #include "tests/platform/kernel/process_machine.h"
 
 namespace platform::testing {
@@ -52,6 +57,9 @@ TEST_F(ProgramProcessTest, ARunThatWasKilledIsTakenOverAndItsServiceStopsFinish)
                        .Service(slow, 20)
                        .Service(hung, 21)
                        .Install();
+    // Killed while it wrote the registry: the new copy is left half-written beside the file.
+    const auto halfWritten = AtomicWriteTempPath(CurrentMachine().folder() / kRegistryFile);
+    std::ofstream(halfWritten) << "Windows Registry Ed";
     ::testing::internal::CaptureStderr();
     const win::DWORD id = BeginProgramProcess(kProgram);
     const std::string said = ::testing::internal::GetCapturedStderr();
@@ -60,6 +68,8 @@ TEST_F(ProgramProcessTest, ARunThatWasKilledIsTakenOverAndItsServiceStopsFinish)
         << said;
     EXPECT_NE(said.find("service slowsvc, left stopping by that run, has stopped"), std::string::npos) << said;
     EXPECT_EQ(said.find("hungsvc"), std::string::npos) << said;
+    EXPECT_NE(said.find("removed .registry.reg.new"), std::string::npos) << said;
+    EXPECT_FALSE(std::filesystem::exists(halfWritten));
     EXPECT_EQ(RunningIds(), (std::vector<win::DWORD>{21, id}));
     EXPECT_EQ(CurrentMachine().FindService("slowsvc")->state, ServiceState::Stopped);
     EXPECT_EQ(CurrentMachine().FindService("hungsvc")->state, ServiceState::StopPending);
