@@ -26,6 +26,7 @@
 #include "platform/kernel/program_process.h"
 #include "platform/machine/machine.h"
 #include "platform/machine/startup.h"
+#include "platform/user/other_programs.h"
 #include "demo/demo_machine.h"
 #include "state/scan_state.h"
 
@@ -70,6 +71,17 @@ int EndRun(int code) {
     return code;
 }
 
+// A run whose program ended before it scanned the drives (the memory pass asked for a restart)
+// says so and does not end as a success; one the person stopped ends as they wanted.
+int CheckScanned(int code, std::ostream& err) {
+    if (code != 0 || scanState.keepReportList || scanState.stopRequested || scanState.mainWindow == nullptr) {
+        return code;
+    }
+    err << "scrubwell: the program ended before it had scanned the drives; nothing more was cleaned:"
+           " run it again\n";
+    return 1;
+}
+
 std::optional<std::string> ReadFile(const char* path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -100,7 +112,7 @@ int main(int argc, char** argv) {
     // The program ended from inside its window (the memory pass, a restart): FinishProgram has
     // run by then. A machine that could not be saved fails the run.
     platform::SetProgramExitHandler([](int exitCode) {
-        const int code = EndRun(app::CheckMachineSaved(exitCode, std::cerr));
+        const int code = EndRun(app::CheckMachineSaved(CheckScanned(exitCode, std::cerr), std::cerr));
         defaultMachine.reset();
         if (code != exitCode) std::exit(code);
     });
@@ -147,10 +159,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "scrubwell: the script stopped: %s\n", failure.c_str());
         code = 1;
     }
-    // A run that ends silently because another copy is up leaves the default steps undone;
-    // steps a person wrote that never ran deserve a word.
-    if (code == 0 && scripted && !script.Done() && !sessionEnd) {
-        std::fprintf(stderr, "scrubwell: the program ended before the script did\n");
+    // The program ends at once, without a word, when another copy runs on the machine: the run
+    // says so, as it says of steps a person wrote that never ran.
+    if (code == 0 && !script.Done() && !sessionEnd) {
+        if (const long other = platform::user::LastOtherProgramFound()) {
+            std::fprintf(stderr,
+                         "scrubwell: another copy of the program is running on this machine (host process "
+                         "%ld); this run did not scan\n",
+                         other);
+        } else {
+            std::fprintf(stderr, "scrubwell: the program ended before the script did\n");
+        }
         code = 1;
     }
     watch.Look(); // before the program's end carries out a restart it asked for

@@ -77,6 +77,9 @@ Result<Picture> ReadPng(const std::filesystem::path& file) {
 Result<void> SaveScreenshot(const std::filesystem::path& file, const win::RECT* area) {
     const Picture p = CaptureScreen(area);
     if (p.width == 0) return Fail("screenshot: the area is outside the screen");
+    // A folder named for the screenshots is made when it does not exist yet.
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     return WritePng(file, p);
 }
 

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
@@ -46,16 +47,25 @@ inline Result<std::string> String(const Json& object, const std::string& where, 
 }
 
 inline Result<long long> Integer(const Json& value, const std::string& field, long long low, long long high) {
+    const auto outOfRange = [&] {
+        // A double's own digits would not be the ones written: name the number only when exact.
+        return Bad(field, (value.is_number_float() ? std::string("the number") : value.dump()) +
+                              " is out of range (" + std::to_string(low) + " to " + std::to_string(high) + ")");
+    };
+    if (value.is_number_float()) {
+        // A whole number too large for 64 bits arrives as a double.
+        const double x = value.get<double>();
+        if (x == std::trunc(x) && (x < static_cast<double>(low) || x > static_cast<double>(high))) {
+            return outOfRange();
+        }
+    }
     if (!value.is_number_integer()) return Bad(field, "must be a whole number");
     const long long n = value.is_number_unsigned()
                             ? static_cast<long long>(std::min<std::uint64_t>(
                                   value.get<std::uint64_t>(),
                                   static_cast<std::uint64_t>(std::numeric_limits<long long>::max())))
                             : value.get<long long>();
-    if (n < low || n > high) {
-        return Bad(field, std::to_string(n) + " is out of range (" + std::to_string(low) + " to " +
-                              std::to_string(high) + ")");
-    }
+    if (n < low || n > high) return outOfRange();
     return n;
 }
 

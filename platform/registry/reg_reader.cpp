@@ -13,11 +13,13 @@ namespace {
 using namespace regfile;
 
 struct Change {
-    enum class Kind { OpenKey, DeleteKey, SetValue, DeleteValue };
+    enum class Kind { OpenKey, DeleteKey, SetValue, DeleteValue, KeepLine };
     Kind kind = Kind::OpenKey;
-    RegKey* root = nullptr;
+    RegKey* root = nullptr;        // a root the program's calls reach, or
+    std::string otherRoot;         // the name of another root (kept for the save only)
     std::vector<std::string> path; // keys below the root
     RegValue value;                // SetValue; DeleteValue uses the name only
+    std::string line;              // KeepLine: the line as written
 };
 
 class Parser {
@@ -58,12 +60,19 @@ class Parser {
         return nullptr;
     }
 
-    static bool IsOtherRoot(std::string_view name) {
+    // The other root's own spelling, or empty when the name is no root key.
+    static std::string_view OtherRoot(std::string_view name) {
         for (std::string_view root : {"HKEY_CLASSES_ROOT", "HKEY_USERS", "HKEY_CURRENT_CONFIG",
                                       "HKEY_DYN_DATA", "HKEY_PERFORMANCE_DATA"}) {
-            if (codepage::EqualNoCase(name, root)) return true;
+            if (codepage::EqualNoCase(name, root)) return root;
         }
-        return false;
+        return {};
+    }
+
+    // The file's last line, when no line break follows it: data that could go on there was
+    // most likely cut off with the rest of the file.
+    bool OnUnendedLastLine() const {
+        return !text_.lastLineEnded && index_ + 1 == text_.lines.size();
     }
 
     Result<void> KeyLine(std::string_view line) {
@@ -79,11 +88,9 @@ class Parser {
         change.kind = deletion ? Change::Kind::DeleteKey : Change::Kind::OpenKey;
         change.root = HeldRoot(rootName);
         if (!change.root) {
-            if (!IsOtherRoot(rootName))
+            change.otherRoot = OtherRoot(rootName);
+            if (change.otherRoot.empty())
                 return Bad("unknown root key \"" + std::string(rootName) + "\"");
-            Note("keys of " + std::string(rootName) + " are not held by this machine; skipped");
-            context_ = Context::Ignored;
-            return {};
         }
         std::string_view rest = slash == std::string_view::npos ? "" : inner.substr(slash + 1);
         while (!rest.empty()) {
@@ -126,7 +133,6 @@ class Parser {
             ++pos;
         const std::string_view data = line.substr(pos);
 
-        bool keep = true;
         if (data.starts_with('-')) {
             if (!OnlyCommentLeft(data.substr(1))) return Bad("unexpected text after '-'");
             change.kind = Change::Kind::DeleteValue;
@@ -149,16 +155,24 @@ class Parser {
             std::string_view digits = data.substr(6);
             digits = TrimBlanks(digits.substr(0, digits.find(';')));
             const auto number = ParseHex(digits, 8);
+            if (number && digits.size() < 8 && data.find(';') == std::string_view::npos &&
+                OnUnendedLastLine()) {
+                return Bad("the file ends inside this dword (" + std::to_string(digits.size()) +
+                           " of 8 digits, no line end): it seems cut short");
+            }
             if (number) {
                 change.value.type = kRegDword;
                 for (int i = 0; i < 4; ++i)
                     change.value.data.push_back(static_cast<std::uint8_t>(*number >> (8 * i)));
                 change.kind = Change::Kind::SetValue;
             } else {
+                // The editor would pass the line over; the registry holds no such value, but
+                // the line is the machine's own and goes back into the file as written.
                 Note("dword data \"" + std::string(digits) +
-                     "\" is not 1 to 8 hex digits; the value is skipped, as the registry editor "
-                     "skips it");
-                keep = false;
+                     "\" is not 1 to 8 hex digits; the line is kept as written and the value "
+                     "is not set, as the registry editor does not set it");
+                change.kind = Change::Kind::KeepLine;
+                change.line = std::string(line);
             }
         } else if (StartsWithNoCase(data, "hex")) {
             std::size_t at = 3;
@@ -185,18 +199,20 @@ class Parser {
         } else {
             return Bad("unknown kind of value data (expected \"string\", dword:, hex: or hex(N):)");
         }
-        if (keep && context_ == Context::Key) changes_.push_back(std::move(change));
+        if (context_ == Context::Key) changes_.push_back(std::move(change));
         return {};
     }
 
-    // Comma-separated bytes, continued over lines that end in a backslash; a comment may
-    // follow the backslash ("01,\ ; note") and a trailing comma is let pass.
+    // Comma-separated bytes of two hex digits each, continued over lines that end in a
+    // backslash; a comment may follow the backslash ("01,\ ; note") and a trailing comma is
+    // let pass. Data the end of the file cuts off (a continuation with no line after it, a
+    // last line without a line break that ends in a comma) refuses the file.
     Result<std::vector<std::uint8_t>> ReadHexBytes(std::string_view piece) {
         std::vector<std::uint8_t> bytes;
         std::string pending;
         const auto emit = [&]() -> Result<void> {
-            const auto value = ParseHex(pending, 2);
-            if (!value) return Bad("\"" + pending + "\" is not a hex byte");
+            const auto value = pending.size() == 2 ? ParseHex(pending, 2) : std::nullopt;
+            if (!value) return Bad("\"" + pending + "\" is not a hex byte (two hex digits)");
             bytes.push_back(static_cast<std::uint8_t>(*value));
             pending.clear();
             return {};
@@ -211,7 +227,14 @@ class Parser {
                 SW_TRY(emit());
             }
             pending += TrimBlanks(piece);
-            if (!more || index_ + 1 >= text_.lines.size()) break;
+            if (more && index_ + 1 >= text_.lines.size()) {
+                return Bad("the file ends after a '\\' continuation: the value is cut short");
+            }
+            if (!more && pending.empty() && !bytes.empty() && OnUnendedLastLine() &&
+                text_.lines[index_].find(';') == std::string::npos) {
+                return Bad("the file ends after a ',' with no line end: the value is cut short");
+            }
+            if (!more) break;
             ++index_;
             piece = text_.lines[index_];
         }
@@ -234,20 +257,24 @@ RegKey* FindPath(RegKey& root, const std::vector<std::string>& path, std::size_t
     return key;
 }
 
-void Apply(std::vector<Change>& changes) {
+void Apply(RegistryTree& tree, std::vector<Change>& changes) {
     RegKey* current = nullptr;
     for (Change& change : changes) {
         switch (change.kind) {
         case Change::Kind::OpenKey:
-            current = change.root;
+            current = change.root ? change.root : &tree.EnsureOtherRoot(change.otherRoot);
             for (const std::string& part : change.path)
                 current = &current->EnsureSubkey(part);
             break;
-        case Change::Kind::DeleteKey:
-            if (RegKey* parent = FindPath(*change.root, change.path, change.path.size() - 1)) {
-                parent->RemoveSubkey(change.path.back());
-            }
+        case Change::Kind::DeleteKey: {
+            RegKey* root = change.root ? change.root : tree.FindOtherRoot(change.otherRoot);
+            RegKey* parent = root ? FindPath(*root, change.path, change.path.size() - 1) : nullptr;
+            if (parent) parent->RemoveSubkey(change.path.back());
             current = nullptr;
+            break;
+        }
+        case Change::Kind::KeepLine:
+            current->KeepLine(std::move(change.line));
             break;
         case Change::Kind::SetValue:
             current->SetValue(std::move(change.value));
@@ -267,7 +294,7 @@ Result<void> ImportRegFile(RegistryTree& tree, std::span<const std::uint8_t> byt
     if (!text) return Error{text.error()};
     auto changes = Parser(*text, tree, notes).Run();
     if (!changes) return Error{changes.error()};
-    Apply(*changes);
+    Apply(tree, *changes);
     return {};
 }
 

@@ -74,7 +74,10 @@ Result<RegText> DecodeRegText(std::span<const std::uint8_t> bytes) {
             line.push_back(c);
         }
     }
-    if (!line.empty()) result.lines.push_back(std::move(line));
+    if (!line.empty()) {
+        result.lines.push_back(std::move(line));
+        result.lastLineEnded = false;
+    }
     if (cutCharacter) {
         return Fail(LineError(std::max<std::size_t>(result.lines.size(), 1),
                               "the file ends in the middle of a UTF-16 character"));

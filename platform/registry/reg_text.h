@@ -20,6 +20,7 @@ inline constexpr std::string_view kHeader5 = "Windows Registry Editor Version 5.
 struct RegText {
     RegFormat edition = RegFormat::Regedit5;
     std::vector<std::string> lines; // UTF-8; lines[0] is the header, line n is lines[n - 1]
+    bool lastLineEnded = true;      // false: the file's last line has no line break after it
 };
 
 // Refuses a file without one of the two headers on its first line (a comment may follow it),

@@ -108,6 +108,8 @@ void AppendKey(std::string& out, const RegKey& key, const std::string& path, Reg
     out += "[" + path + "]\r\n";
     for (const RegValue& value : key.values())
         AppendValue(out, value, format);
+    for (const std::string& line : key.keptLines())
+        out += line + "\r\n";
     out += "\r\n";
     for (const auto& sub : key.subkeys())
         AppendKey(out, *sub, path + "\\" + sub->name(), format);
@@ -120,6 +122,8 @@ std::string ExportRegFile(const RegistryTree& tree, RegFormat format) {
     text += "\r\n\r\n";
     AppendKey(text, tree.localMachine, "HKEY_LOCAL_MACHINE", format);
     AppendKey(text, tree.currentUser, "HKEY_CURRENT_USER", format);
+    for (const auto& root : tree.otherRoots)
+        AppendKey(text, *root, root->name(), format);
     return regfile::EncodeRegText(text, format);
 }
 

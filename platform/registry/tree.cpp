@@ -39,7 +39,7 @@ std::vector<std::uint8_t> UnicodeData(const RegValue& value) {
 
 RegKey::RegKey(RegKey&& other) noexcept
     : name_(std::move(other.name_)), values_(std::move(other.values_)),
-      subkeys_(std::move(other.subkeys_)) {
+      keptLines_(std::move(other.keptLines_)), subkeys_(std::move(other.subkeys_)) {
     other.life_.reset();
 }
 
@@ -47,6 +47,7 @@ RegKey& RegKey::operator=(RegKey&& other) noexcept {
     if (this != &other) {
         name_ = std::move(other.name_);
         values_ = std::move(other.values_);
+        keptLines_ = std::move(other.keptLines_);
         subkeys_ = std::move(other.subkeys_);
         life_.reset();
         other.life_.reset();
@@ -161,16 +162,47 @@ void RegKey::InsertValue(std::size_t index, RegValue value) {
     values_.insert(values_.begin() + static_cast<std::ptrdiff_t>(index), std::move(value));
 }
 
+void RegKey::KeepLine(std::string line) {
+    if (std::find(keptLines_.begin(), keptLines_.end(), line) == keptLines_.end()) {
+        keptLines_.push_back(std::move(line));
+    }
+}
+
 std::weak_ptr<const void> RegKey::Watch() const {
     if (!life_) life_ = std::make_shared<const int>(0);
     return life_;
 }
 
 bool SameContent(const RegKey& a, const RegKey& b) {
-    if (a.name() != b.name() || a.values() != b.values()) return false;
+    if (a.name() != b.name() || a.values() != b.values() || a.keptLines() != b.keptLines()) {
+        return false;
+    }
     if (a.subkeys().size() != b.subkeys().size()) return false;
     for (std::size_t i = 0; i < a.subkeys().size(); ++i) {
         if (!SameContent(*a.subkeys()[i], *b.subkeys()[i])) return false;
+    }
+    return true;
+}
+
+RegKey* RegistryTree::FindOtherRoot(std::string_view name) {
+    for (const auto& root : otherRoots) {
+        if (codepage::EqualNoCase(root->name(), name)) return root.get();
+    }
+    return nullptr;
+}
+
+RegKey& RegistryTree::EnsureOtherRoot(std::string_view name) {
+    if (RegKey* root = FindOtherRoot(name)) return *root;
+    return *otherRoots.emplace_back(std::make_unique<RegKey>(std::string(name)));
+}
+
+bool SameContent(const RegistryTree& a, const RegistryTree& b) {
+    if (!SameContent(a.localMachine, b.localMachine) || !SameContent(a.currentUser, b.currentUser)) {
+        return false;
+    }
+    if (a.otherRoots.size() != b.otherRoots.size()) return false;
+    for (std::size_t i = 0; i < a.otherRoots.size(); ++i) {
+        if (!SameContent(*a.otherRoots[i], *b.otherRoots[i])) return false;
     }
     return true;
 }

@@ -99,6 +99,12 @@ class RegKey {
     // Puts a value back at a position (undo of a removal); the index is clamped.
     void InsertValue(std::size_t index, RegValue value);
 
+    // Value lines of the key's file that the registry cannot hold (data the registry editor
+    // would pass over, such as "x"=dword:zz), kept as written so that saving the tree gives
+    // them back. The Reg* calls do not see them.
+    const std::vector<std::string>& keptLines() const { return keptLines_; }
+    void KeepLine(std::string line);
+
     // A token that lives exactly as long as this key: handles watch it to notice that their
     // key was deleted (ERROR_KEY_DELETED) or that the whole tree was replaced.
     std::weak_ptr<const void> Watch() const;
@@ -108,6 +114,7 @@ class RegKey {
 
     std::string name_;
     std::vector<RegValue> values_;
+    std::vector<std::string> keptLines_;
     std::vector<std::unique_ptr<RegKey>> subkeys_; // ordered by upper-cased name
     mutable std::shared_ptr<const int> life_;      // made on the first Watch()
 };
@@ -118,10 +125,15 @@ bool SameContent(const RegKey& a, const RegKey& b);
 struct RegistryTree {
     RegKey localMachine{"HKEY_LOCAL_MACHINE"};
     RegKey currentUser{"HKEY_CURRENT_USER"};
+    // Keys of the other root keys a machine's file may hold (HKEY_USERS, HKEY_CLASSES_ROOT,
+    // ...), in the order the file first named them. The program's calls do not reach them;
+    // they are kept so that a save of the machine loses none of its keys.
+    std::vector<std::unique_ptr<RegKey>> otherRoots;
+
+    RegKey* FindOtherRoot(std::string_view name);
+    RegKey& EnsureOtherRoot(std::string_view name);
 };
 
-inline bool SameContent(const RegistryTree& a, const RegistryTree& b) {
-    return SameContent(a.localMachine, b.localMachine) && SameContent(a.currentUser, b.currentUser);
-}
+bool SameContent(const RegistryTree& a, const RegistryTree& b);
 
 } // namespace platform

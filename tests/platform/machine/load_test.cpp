@@ -87,7 +87,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"\"screen\": {", "\"hives\": [\"C:\\\\WINDOWS\\\\a.exe\"], \"screen\": {",
                 R"(^machine\.json: hives: must be an object)"},
         BadCase{"\"screen\": {", "\"hives\": {\"HKEY_LOCAL_MACHINE\\\\SOFTWARE\": \"C:\\\\WINDOWS\\\\system32\\\\drivers\\\\etc\\\\hosts\"}, \"screen\": {",
-                R"(^machine\.json: hives\["HKEY_LOCAL_MACHINE\\SOFTWARE"\]: C:\\WINDOWS\\system32\\drivers\\etc\\hosts: .*hosts: not a registry hive file)"}),
+                R"(^machine\.json: hives\["HKEY_LOCAL_MACHINE\\SOFTWARE"\]: C:\\WINDOWS\\system32\\drivers\\etc\\hosts: .*hosts: not a registry hive file)"},
+        // Numbers too large for any field, and keys named twice, name their field too.
+        BadCase{"\"width\": 800", "\"width\": 1e400", R"(^machine\.json: screen\.width: the number is too large$)"},
+        BadCase{"\"process\": 42", "\"process\": -1e999", R"(^machine\.json: locks\[0\]\.process: the number is too large$)"},
+        BadCase{"[\"readonly\", \"hidden\"]", "[\"readonly\", 9e999]", R"(^machine\.json: attributes\.C:\\WINDOWS\\a\.exe\[1\]: the number is too large$)"},
+        BadCase{"\"dpi\": 120", "\"dpi\": 99999999999999999999999", R"(^machine\.json: screen\.dpi: the number is out of range \(48 to 768\)$)"},
+        BadCase{"\"format\": 1", "\"format\": 18446744073709551615", R"(^machine\.json: format: 18446744073709551615 is out of range \(1 to 1\)$)"},
+        BadCase{"\"privileges\"", "\"screen\": {}, \"privileges\"", R"(^machine\.json: screen: named twice)"},
+        BadCase{"\"dpi\": 120", "\"dpi\": 120, \"dpi\": 96", R"(^machine\.json: screen\.dpi: named twice)"},
+        BadCase{"\"kind\": \"read\"", "\"kind\": \"read\", \"kind\": \"read\"", R"(^machine\.json: locks\[0\]\.kind: named twice)"}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(MachineLoadTest, RefusesABrokenRegistryNamingItsLine) {

@@ -168,7 +168,7 @@ TEST(RegFile, RefusedFileLeavesTheTreeUnchanged) {
     EXPECT_EQ(Export(tree, RegFormat::Regedit5), before);
 }
 
-TEST(RegFile, ImportMergesDeletesAndSkipsWhatTheEditorSkips) {
+TEST(RegFile, ImportMergesDeletesAndKeepsWhatTheEditorSkips) {
     RegistryTree tree = SampleTree();
     std::vector<std::string> notes;
     const std::string file =
@@ -191,9 +191,12 @@ TEST(RegFile, ImportMergesDeletesAndSkipsWhatTheEditorSkips) {
     ASSERT_NE(run->FindValue("Added"), nullptr);
     EXPECT_EQ(DataText(*run->FindValue("Added")), std::string("%windir%\\abc.exe\0", 17));
     EXPECT_EQ(run->FindValue("Bad"), nullptr);
-    ASSERT_EQ(notes.size(), 2u);
-    EXPECT_EQ(notes[0].rfind("line 4: ", 0), 0u) << notes[0];
-    EXPECT_EQ(notes[1].rfind("line 9: ", 0), 0u) << notes[1];
+    EXPECT_EQ(run->keptLines(), std::vector<std::string>{"\"Bad\"=dword:123456789"});
+    ASSERT_NE(tree.FindOtherRoot("HKEY_USERS"), nullptr);
+    EXPECT_NE(tree.FindOtherRoot("HKEY_USERS")->FindPath(".DEFAULT\\Software")->FindValue("ignored"),
+              nullptr);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].rfind("line 9: ", 0), 0u) << notes[0];
 }
 
 TEST(RegFile, FiveHundredTextKeepsCharactersOutsideTheCodePage) {
@@ -254,9 +257,99 @@ TEST(RegFile, EditorStyleExportLoads) {
     EXPECT_EQ(DataText(*currency), std::string("\x80\0", 2));
     EXPECT_FALSE(currency->unicodeData.has_value()) << "the euro sign is in the code page";
     EXPECT_EQ(tree.localMachine.FindSubkey(".reg"), nullptr);
-    ASSERT_EQ(notes.size(), 3u); // two keys of HKEY_CLASSES_ROOT, one of HKEY_USERS
-    EXPECT_NE(notes[2].find("HKEY_USERS"), std::string::npos) << notes[2];
+    EXPECT_TRUE(notes.empty());
+    // The keys of HKEY_CLASSES_ROOT and HKEY_USERS are held for the save, apart from the
+    // program's roots.
+    ASSERT_EQ(tree.otherRoots.size(), 2u);
+    EXPECT_EQ(tree.otherRoots[0]->name(), "HKEY_CLASSES_ROOT");
+    EXPECT_NE(tree.otherRoots[0]->FindPath(".reg\\ShellNew"), nullptr);
+    EXPECT_EQ(tree.otherRoots[1]->name(), "HKEY_USERS");
 }
+
+} // namespace
+} // namespace platform
+
+namespace platform {
+namespace {
+
+// What becomes of a line the tree cannot hold as a value: the file is refused (its line and
+// the reason named), the line is kept as written for the next save, or it is a value.
+enum class Outcome { Refused, Kept, Value };
+
+struct OddLine {
+    const char* what;
+    std::string lines; // after "[HKEY_LOCAL_MACHINE\Software\x]" on line 3
+    Outcome outcome;
+    const char* reason = ""; // Refused: part of the message
+};
+
+class OddLines : public ::testing::TestWithParam<OddLine> {};
+
+const std::string kOddHead = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\x]\r\n\"keep\"=\"me\"\r\n";
+
+TEST_P(OddLines, AreRefusedOrComeBackUnchangedAfterASave) {
+    const OddLine& odd = GetParam();
+    RegistryTree tree;
+    const auto result = ImportRegFile(tree, Bytes(kOddHead + odd.lines));
+    if (odd.outcome == Outcome::Refused) {
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().rfind("line 5: ", 0), 0u) << result.error();
+        EXPECT_NE(result.error().find(odd.reason), std::string::npos) << result.error();
+        return;
+    }
+    ASSERT_TRUE(result.ok()) << result.error();
+    RegKey* key = tree.localMachine.FindPath("Software\\x");
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->FindValue("odd") != nullptr, odd.outcome == Outcome::Value);
+
+    // A save after the program changed something else: every line of the file is still there,
+    // byte for byte (the 5.00 text is the same text in UTF-16).
+    key->RemoveValue("keep");
+    const std::string saved = ExportRegFile(tree, RegFormat::Regedit4);
+    std::string expected = odd.lines;
+    if (odd.outcome == Outcome::Value) expected = "\"odd\"=dword:00000000\r\n";
+    std::size_t start = 0;
+    for (std::size_t end; (end = expected.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        const std::string line = "\r\n" + expected.substr(start, end - start) + "\r\n";
+        if (line != "\r\n\r\n") EXPECT_NE(saved.find(line), std::string::npos) << line << "in\n" << saved;
+    }
+    EXPECT_EQ(saved.find("\"keep\""), std::string::npos);
+    RegistryTree again;
+    ASSERT_TRUE(ImportRegFile(again, Utf16File(ExportRegFile(tree, RegFormat::Regedit4).replace(
+                                         0, 8, "Windows Registry Editor Version 5.00")))
+                    .ok());
+    EXPECT_TRUE(SameContent(again, tree));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OddLines,
+    ::testing::Values(
+        OddLine{"dword of letters", "\"odd\"=dword:zz\r\n", Outcome::Kept},
+        OddLine{"dword of nine digits", "\"odd\"=dword:123456789\r\n", Outcome::Kept},
+        OddLine{"dword without digits", "\"odd\"=dword:\r\n", Outcome::Kept},
+        OddLine{"dword with a backslash", "\"odd\"=dword:00000000\\\r\n", Outcome::Kept},
+        OddLine{"dword of three digits", "\"odd\"=dword:000\r\n", Outcome::Value},
+        OddLine{"keys of HKEY_USERS",
+                "\r\n[HKEY_USERS\\.DEFAULT\\Software\\y]\r\n\"v\"=\"w\"\r\n\"n\"=dword:zz\r\n",
+                Outcome::Kept},
+        OddLine{"keys of HKEY_CLASSES_ROOT",
+                "\r\n[HKEY_CLASSES_ROOT\\.txt]\r\n@=\"txtfile\"\r\n\"b\"=hex:01,02\r\n",
+                Outcome::Kept},
+        OddLine{"keys of HKEY_CURRENT_CONFIG",
+                "\r\n[HKEY_CURRENT_CONFIG\\System]\r\n\"n\"=dword:00000001\r\n", Outcome::Kept},
+        OddLine{"hex byte of one digit", "\"odd\"=hex:00,0\r\n", Outcome::Refused, "\"0\" is not a hex byte"},
+        OddLine{"continuation at the end", "\"odd\"=hex:00,\\", Outcome::Refused, "continuation"},
+        OddLine{"continuation on the last line", "\"odd\"=hex:00,\\\r\n", Outcome::Refused,
+                "continuation"},
+        OddLine{"short dword at a cut end", "\"odd\"=dword:000", Outcome::Refused, "cut short"},
+        OddLine{"comma at a cut end", "\"odd\"=hex:00,01,", Outcome::Refused, "cut short"}),
+    [](const ::testing::TestParamInfo<OddLine>& info) {
+        std::string name = info.param.what;
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        }
+        return name;
+    });
 
 } // namespace
 } // namespace platform
