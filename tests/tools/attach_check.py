@@ -5,14 +5,17 @@
 
 An installation is built on a host folder from the test hive `minimal` with hivex's own
 shell (hivexsh): WINDOWS\\system32\\config\\software and system, a user's NTUSER.DAT, two
-trojans (scrubwell-sigtool samples) started from the Run and RunServices keys, a clean
-program beside them. Then:
+trojans (scrubwell-sigtool samples) started from the Run and RunServices keys, the user's
+Run key and as a service registered in both control sets (not running: nothing runs at
+rest), a clean program beside them. Then:
   - attach refuses a 9x installation, a folder without Windows and an unclear user, and
     changes nothing under the installation's folder;
   - the program's offscreen run cleans the attached machine: the trojans' files are gone,
-    their Run and RunServices values are gone from the hive (read with hivexget, not with
-    Scrubwell), everything else in every hive is as hivexml printed it before, the original
-    of the changed hive is in backups/, and leftovers reports nothing.
+    their Run, RunServices and user Run values and their service keys are gone from the
+    hives (read with hivexget, not with Scrubwell), everything else in every hive is as
+    hivexml printed it before, the originals of the changed hives are in backups/, and
+    leftovers reports nothing;
+  - the removed files are in the quarantine, and restoring one gives back its bytes.
 """
 import hashlib
 import json
@@ -22,6 +25,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ET
 
 BIN, SOURCE = sys.argv[1], sys.argv[2]
 MINIMAL = os.path.join(SOURCE, "tests", "platform", "registry", "data", "hives", "minimal")
@@ -64,6 +68,16 @@ def tree_digest(root):
                 with open(path, "rb") as f:
                     digest.update(f.read())
     return digest.hexdigest()
+
+
+def without_keys(xml, names):
+    """hivexml's text with the keys of those names (and everything under them) taken out."""
+    root = ET.fromstring(xml)
+    for parent in root.iter():
+        for child in list(parent):
+            if child.tag == "node" and child.get("name") in names:
+                parent.remove(child)
+    return ET.tostring(root, encoding="unicode")
 
 
 def hivexml(path):
@@ -109,10 +123,17 @@ def build_installation(root):
          "TEMP\nexpandstring:%SystemRoot%\\TEMP\n"
          "cd \\ControlSet001\\Services\nadd Tcpip\ncd Tcpip\nsetval 2\n"
          "ImagePath\nexpandstring:system32\\DRIVERS\\tcpip.sys\nStart\ndword:1\n"
-         "cd \\ControlSet002\nadd Control\nadd Services\ncd Services\nadd Tcpip\n")
+         "cd \\ControlSet002\nadd Control\nadd Services\ncd Services\nadd Tcpip\n"
+         # The trojan's service, in both control sets, with a subkey of its own.
+         + "".join("cd \\ControlSet00%d\\Services\nadd mssvc\ncd mssvc\nadd Enum\nsetval 2\n"
+                   "ImagePath\nexpandstring:%%SystemRoot%%\\system32\\mssvc32.exe\nStart\ndword:2\n"
+                   "cd Enum\nsetval 1\nCount\ndword:1\n" % n for n in (1, 2)))
     hive(os.path.join(profile, "NTUSER.DAT"),
          "add Environment\nadd Software\ncd Environment\nsetval 1\n"
-         "TEMP\nexpandstring:%USERPROFILE%\\Local Settings\\Temp\n")
+         "TEMP\nexpandstring:%USERPROFILE%\\Local Settings\\Temp\n"
+         "cd \\Software\nadd Microsoft\ncd Microsoft\nadd Windows\ncd Windows\nadd CurrentVersion\n"
+         "cd CurrentVersion\nadd Run\ncd Run\nsetval 2\nUpdater\nstring:\"C:\\WINDOWS\\winupd.exe\" /q\n"
+         "Clock\nstring:C:\\WINDOWS\\tray.exe\n")
 
 
 def check_refusals(tmp):
@@ -170,6 +191,7 @@ def main():
         check_later_windows(tmp)
         root = os.path.join(tmp, "disk")
         build_installation(root)
+        shutil.copy(os.path.join(root, "WINDOWS", "system32", "mssvc32.exe"), os.path.join(tmp, "original-mssvc32.exe"))
         machine = os.path.join(tmp, "machine")
         hives = {name: os.path.join(root, *parts) for name, parts in {
             "software": ("WINDOWS", "system32", "config", "software"),
@@ -197,7 +219,8 @@ def main():
         scanned = run(["scrubwell", "--machine", machine, "--offscreen", "--report", report_file])
         check(scanned.returncode == 0, "the scan ends well: %d %s" % (scanned.returncode, scanned.stderr))
         removed = re.findall(r"^System Registry +\S.* removed$", scanned.stdout, re.M)
-        check(len(removed) == 2, "the list has a line for each removed value: %r" % removed)
+        # Run, RunServices, the user's Run and the service in each control set.
+        check(len(removed) == 5, "the list has a line for each removed value and key: %r" % removed)
         with open(report_file, encoding="utf-8") as f:
             report = json.load(f)
         check(report["scan"] == "completed" and report["statistics"]["removed"] == 2, "the report: %r" % report)
@@ -212,19 +235,55 @@ def main():
             check(got.returncode != 0, "hivexget finds no %s\\%s: %r" % (key, value, got.stdout))
         tray = run(["hivexget", hives["software"], RUN, "Tray"])
         check(tray.stdout == "C:\\WINDOWS\\tray.exe\n", "the clean Run value stays: " + tray.stdout)
+        user_run = "Software\\" + RUN
+        got = run(["hivexget", hives["ntuser"], user_run, "Updater"])
+        check(got.returncode != 0, "hivexget finds no user Run value Updater: %r" % got.stdout)
+        clock = run(["hivexget", hives["ntuser"], user_run, "Clock"])
+        check(clock.stdout == "C:\\WINDOWS\\tray.exe\n", "the clean user Run value stays: " + clock.stdout)
+        for n in (1, 2):
+            got = run(["hivexget", hives["system"], "ControlSet00%d\\Services\\mssvc" % n])
+            check(got.returncode != 0, "hivexget finds no service key in ControlSet00%d: %r" % (n, got.stdout))
+            tcpip = run(["hivexget", hives["system"], "ControlSet00%d\\Services\\Tcpip" % n])
+            check(tcpip.returncode == 0, "the clean service stays in ControlSet00%d" % n)
 
         expected = re.sub(r'<value type="string" key="(Microsoft Service|Windows Update)"[^>]*>.*?</value>', "",
                           xml_before["software"])
         check(expected != xml_before["software"], "the trojans' values were in the software hive")
         check(hivexml(hives["software"]) == expected, "the software hive holds everything else as before")
-        for name in ("system", "ntuser"):
-            check(hivexml(hives[name]) == xml_before[name], "the %s hive is as it was" % name)
-        backup = os.path.join(machine, "backups", "software")
-        check(os.path.exists(backup) and hivexml(backup) == xml_before["software"], "the original software hive is kept in backups/")
+        check(without_keys(hivexml(hives["system"]), set()) == without_keys(xml_before["system"], {"mssvc"}),
+              "the system hive holds everything but the service keys as before")
+        check(without_keys(xml_before["ntuser"], set()) !=
+              without_keys(re.sub(r'<value type="string" key="Updater"[^>]*>.*?</value>', "", xml_before["ntuser"]), set()),
+              "the user's trojan value was in NTUSER.DAT")
+        check(hivexml(hives["ntuser"]) ==
+              re.sub(r'<value type="string" key="Updater"[^>]*>.*?</value>', "", xml_before["ntuser"]),
+              "NTUSER.DAT holds everything else as before")
+        for name in ("software", "system", "NTUSER.DAT"):
+            backup = os.path.join(machine, "backups", name)
+            original = xml_before["ntuser" if name == "NTUSER.DAT" else name]
+            check(os.path.exists(backup) and hivexml(backup) == original, "the original %s hive is kept in backups/" % name)
 
         left = run(["scrubwell-machine", "leftovers", machine])
         check(left.returncode == 0 and "mssvc32" not in left.stdout and "winupd" not in left.stdout,
               "leftovers reports nothing: " + left.stdout)
+
+        # The quarantine holds both files; one comes back with its bytes.
+        listed = run(["scrubwell-machine", "quarantine", machine, "list"])
+        lines = listed.stdout.splitlines()
+        check(listed.returncode == 0 and len(lines) == 2, "the quarantine lists two files: %r" % lines)
+        with open(os.path.join(tmp, "original-mssvc32.exe"), "rb") as f:
+            original = f.read()
+        item = next((line.split()[0] for line in lines if "mssvc32.exe" in line), None)
+        check(item is not None, "the quarantine holds mssvc32.exe: %r" % lines)
+        if item is not None:
+            restored = run(["scrubwell-machine", "quarantine", machine, "restore", item])
+            check(restored.returncode == 0, "restore works: " + restored.stderr)
+            path = os.path.join(root, "WINDOWS", "system32", "mssvc32.exe")
+            with open(path, "rb") as f:
+                check(f.read() == original, "the restored file has its bytes back")
+            again = run(["scrubwell-machine", "leftovers", machine])
+            check("mssvc32.exe" in again.stdout, "leftovers sees the restored file: " + again.stdout)
+
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
     if failures:
