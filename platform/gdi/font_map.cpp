@@ -98,6 +98,9 @@ FaceChoice ChooseFace(const char* windowsFace, bool bold, bool italic) {
 } // namespace platform::gdi
 
 // fontconfig keeps blocks of its parsed configuration that nothing points at any more (a
-// three-line program that only matches a font shows it under the leak checker). They are
-// fontconfig's, made once per process; the leak checker of sanitizer builds is told so here.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// three-line program that only matches a font shows it under the leak checker), and libdbus a
+// buffer of the connection the SDL desktop window opens. They are those libraries', made once
+// per process; the leak checker of sanitizer builds is told so here (one list per process).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+// ...and keeps quiet about having used it: what the program says on standard error is the tests'.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }

@@ -44,13 +44,16 @@ std::string ValueName(hive_h* h, hive_value_h value) {
 
 // The value's type and bytes as the hive holds them.
 // A hive's value type is any 32-bit number, most of them outside hivex's enumeration: it is
-// carried through the enumeration's storage untouched, never as one of its values.
+// carried through the enumeration's storage untouched, never read as one of its values.
 static_assert(sizeof(hive_type) == sizeof(win::DWORD));
 
-hive_type AsHiveType(win::DWORD type) {
-    hive_type t;
-    std::memcpy(&t, &type, sizeof t);
-    return t;
+hive_set_value SetValue(char* name, win::DWORD type, std::vector<std::uint8_t>& data) {
+    hive_set_value v{};
+    v.key = name;
+    std::memcpy(&v.t, &type, sizeof type);
+    v.len = data.size();
+    v.value = reinterpret_cast<char*>(data.data());
+    return v;
 }
 
 bool RawValue(hive_h* h, hive_value_h handle, win::DWORD& type, std::vector<std::uint8_t>& data) {
@@ -168,8 +171,7 @@ class Writer {
             if (!stored || !RawValue(h_, stored, type, data)) data = StoredBytes(value);
             bytes.push_back(std::move(data));
             names.push_back(value.name);
-            set.push_back({names.back().data(), AsHiveType(type), bytes.back().size(),
-                           reinterpret_cast<char*>(bytes.back().data())});
+            set.push_back(SetValue(names.back().data(), type, bytes.back()));
         }
         return hivex_node_set_values(h_, node, set.size(), set.data(), 0) == 0;
     }
