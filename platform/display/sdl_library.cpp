@@ -17,20 +17,25 @@ bool Resolve(void* handle, const char* name, Pointer& out) {
 }
 
 bool Load(SdlLibrary& lib) {
-    // Both stay loaded for the rest of the process: the window lives until the end.
+    // The libraries stay loaded for the rest of the process: the window lives until the end.
     void* sdl = dlopen(kSdlName, RTLD_NOW | RTLD_LOCAL);
     if (!sdl) return false;
-    void* x11 = dlopen(kX11Name, RTLD_NOW | RTLD_LOCAL);
-    if (!x11) return false;
     bool all = true;
 #define SW_RESOLVE_SDL(name) all = Resolve(sdl, #name, lib.name) && all;
-#define SW_RESOLVE_X11(name) all = Resolve(x11, #name, lib.name) && all;
     SW_SDL_CALLS(SW_RESOLVE_SDL)
     SW_SDL_SYSWM_CALLS(SW_RESOLVE_SDL)
-    SW_X11_CALLS(SW_RESOLVE_X11)
 #undef SW_RESOLVE_SDL
+    if (!all) return false;
+    // Xlib only serves to hear the loss of an X display; SDL on another video driver does
+    // without it.
+    if (void* x11 = dlopen(kX11Name, RTLD_NOW | RTLD_LOCAL)) {
+        bool both = true;
+#define SW_RESOLVE_X11(name) both = Resolve(x11, #name, lib.name) && both;
+        SW_X11_CALLS(SW_RESOLVE_X11)
 #undef SW_RESOLVE_X11
-    return all;
+        if (!both) lib.XSetIOErrorHandler = nullptr;
+    }
+    return true;
 }
 
 SdlLibrary& Library() {

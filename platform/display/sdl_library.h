@@ -36,7 +36,8 @@ struct SdlLibrary {
     void (*XSetIOErrorExitHandler)(_XDisplay*, IoErrorExitHandler, void*) = nullptr;
 };
 
-// The loaded library, or null when SDL2 (or Xlib) cannot be loaded or lacks a call; tried once.
+// The loaded library, or null when SDL2 cannot be loaded or lacks a call; tried once. Without
+// Xlib, its two calls are null.
 const SdlLibrary* LoadSdlLibrary();
 
 // The library LoadSdlLibrary loaded; only after it succeeded.

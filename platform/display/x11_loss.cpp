@@ -29,6 +29,7 @@ void NoteConnectionLost(Display* display, void* lost) {
 } // namespace
 
 void WatchX11Connection(SDL_Window* window, bool* lost) {
+    if (!Sdl().XSetIOErrorHandler) return;
     const char* driver = Sdl().SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "x11") != 0) return;
     SDL_SysWMinfo info;
