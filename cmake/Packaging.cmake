@@ -17,7 +17,8 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The dialogs' font: Liberation Sans, found through fontconfig.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fontconfig")
+# The dialogs' font: Liberation Sans, found through fontconfig. SDL2 and Xlib make the desktop
+# window; the program loads them only when it opens one, so the shared-library scan cannot see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fontconfig, libsdl2-2.0-0, libx11-6")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -78,7 +78,7 @@ class Presenter {
 
 // No window: presenting only forgets the dirty area; waiting idles the clock.
 std::unique_ptr<Presenter> MakeOffscreenPresenter();
-// A desktop window of the screen's size; null when SDL cannot open one.
+// A desktop window of the screen's size; null when SDL cannot be loaded or cannot open one.
 std::unique_ptr<Presenter> MakeSdlPresenter();
 
 // The process's presenter, chosen on first use as described above.

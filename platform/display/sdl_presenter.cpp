@@ -8,6 +8,7 @@
 
 #include "platform/display/presenter.h"
 #include "platform/display/screen.h"
+#include "platform/display/sdl_library.h"
 #include "platform/display/x11_loss.h"
 #include "platform/resources/icon_image.h"
 #include "platform/kernel/clock.h"
@@ -70,32 +71,32 @@ class SdlPresenter final : public Presenter {
   public:
     ~SdlPresenter() override {
         if (lost_) return; // nothing to tear down on a display that is gone
-        for (auto& [handle, cursor] : cursors_) SDL_FreeCursor(cursor);
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (window_) SDL_DestroyWindow(window_);
-        if (initialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        for (auto& [handle, cursor] : cursors_) Sdl().SDL_FreeCursor(cursor);
+        if (texture_) Sdl().SDL_DestroyTexture(texture_);
+        if (renderer_) Sdl().SDL_DestroyRenderer(renderer_);
+        if (window_) Sdl().SDL_DestroyWindow(window_);
+        if (initialised_) Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
     bool Open() {
         // Stop signals are the program's to hear (session_end.h), not turned into a close.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
         initialised_ = true;
         const Screen& screen = CurrentScreen();
-        window_ = SDL_CreateWindow("Scrubwell machine", SDL_WINDOWPOS_CENTERED,
+        window_ = Sdl().SDL_CreateWindow("Scrubwell machine", SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, screen.width(), screen.height(), 0);
         if (!window_) return false;
         WatchX11Connection(window_, &lost_);
         // SDL's own software renderer on the window's X framebuffer, never OpenGL: the frames
         // are copies of dirty rectangles, and a GL driver's threads crash when the display goes
         // away under them, where plain X calls fail and are heard (x11_loss.h).
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = Sdl().SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) return false;
-        SDL_RenderSetLogicalSize(renderer_, screen.width(), screen.height());
+        Sdl().SDL_RenderSetLogicalSize(renderer_, screen.width(), screen.height());
         // RGB888 is SDL's name for 32-bit 0x00RRGGBB words: the framebuffer's own format.
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+        texture_ = Sdl().SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                      screen.width(), screen.height());
         width_ = screen.width();
         height_ = screen.height();
@@ -111,7 +112,7 @@ class SdlPresenter final : public Presenter {
             const SDL_Rect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
             const std::uint32_t* first = screen.pixels() +
                                          static_cast<std::size_t>(r.top) * screen.stridePixels() + r.left;
-            SDL_UpdateTexture(texture_, &rect, first, screen.stridePixels() * 4);
+            Sdl().SDL_UpdateTexture(texture_, &rect, first, screen.stridePixels() * 4);
         }
         Show();
     }
@@ -124,42 +125,42 @@ class SdlPresenter final : public Presenter {
         }
         SDL_Event e;
         const int timeout = maxWaitMs > INT_MAX ? INT_MAX : static_cast<int>(maxWaitMs);
-        if (!SDL_WaitEventTimeout(&e, timeout)) return;
+        if (!Sdl().SDL_WaitEventTimeout(&e, timeout)) return;
         do {
             Translate(e, out);
-        } while (!lost_ && SDL_PollEvent(&e));
+        } while (!lost_ && Sdl().SDL_PollEvent(&e));
     }
 
     void ShowCursor(const CursorShape& shape) override {
         if (lost_) return;
         if (!shape.standard && !shape.image) {
-            SDL_ShowCursor(SDL_DISABLE); // no cursor, as SetCursor(NULL) asks
+            Sdl().SDL_ShowCursor(SDL_DISABLE); // no cursor, as SetCursor(NULL) asks
             return;
         }
         SDL_Cursor*& cursor = cursors_[shape.handle];
         if (!cursor) cursor = MakeCursor(shape);
         if (!cursor) return; // keeps what it shows
-        SDL_SetCursor(cursor);
-        SDL_ShowCursor(SDL_ENABLE);
+        Sdl().SDL_SetCursor(cursor);
+        Sdl().SDL_ShowCursor(SDL_ENABLE);
     }
 
     void Minimize() override {
-        if (!lost_) SDL_MinimizeWindow(window_);
+        if (!lost_) Sdl().SDL_MinimizeWindow(window_);
     }
 
   private:
     static SDL_Cursor* MakeCursor(const CursorShape& shape) {
-        if (shape.standard) return SDL_CreateSystemCursor(SystemCursorOf(shape.standard));
+        if (shape.standard) return Sdl().SDL_CreateSystemCursor(SystemCursorOf(shape.standard));
         const resources::IconImage& img = *shape.image;
         if (img.width <= 0 || img.height <= 0 || img.argb.size() < static_cast<std::size_t>(img.width) * img.height)
             return nullptr;
         // The image's 0xAARRGGBB words are SDL's ARGB8888 pixels; the surface only borrows them.
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        SDL_Surface* surface = Sdl().SDL_CreateRGBSurfaceWithFormatFrom(
             const_cast<std::uint32_t*>(img.argb.data()), img.width, img.height, 32, img.width * 4,
             SDL_PIXELFORMAT_ARGB8888);
         if (!surface) return nullptr;
-        SDL_Cursor* cursor = SDL_CreateColorCursor(surface, img.hotX, img.hotY);
-        SDL_FreeSurface(surface);
+        SDL_Cursor* cursor = Sdl().SDL_CreateColorCursor(surface, img.hotX, img.hotY);
+        Sdl().SDL_FreeSurface(surface);
         return cursor;
     }
 
@@ -183,14 +184,14 @@ class SdlPresenter final : public Presenter {
 
     void Show() {
         if (lost_) return;
-        SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-        SDL_RenderPresent(renderer_);
+        Sdl().SDL_RenderClear(renderer_);
+        Sdl().SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        Sdl().SDL_RenderPresent(renderer_);
     }
 
     void Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
         InputEvent ev;
-        const SDL_Keymod mods = SDL_GetModState();
+        const SDL_Keymod mods = Sdl().SDL_GetModState();
         ev.shift = (mods & KMOD_SHIFT) != 0;
         ev.control = (mods & KMOD_CTRL) != 0;
         ev.alt = (mods & KMOD_ALT) != 0;
@@ -252,6 +253,7 @@ class SdlPresenter final : public Presenter {
 } // namespace
 
 std::unique_ptr<Presenter> MakeSdlPresenter() {
+    if (!LoadSdlLibrary()) return nullptr;
     auto presenter = std::make_unique<SdlPresenter>();
     if (!presenter->Open()) return nullptr;
     // The first frame shows the whole screen, not only what is dirty by then.

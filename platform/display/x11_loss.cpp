@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/display/sdl_library.h"
 #include "platform/display/session_end.h"
 
 namespace platform {
@@ -28,13 +29,14 @@ void NoteConnectionLost(Display* display, void* lost) {
 } // namespace
 
 void WatchX11Connection(SDL_Window* window, bool* lost) {
-    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!Sdl().XSetIOErrorHandler) return;
+    const char* driver = Sdl().SDL_GetCurrentVideoDriver();
     if (!driver || std::strcmp(driver, "x11") != 0) return;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    XSetIOErrorHandler(QuietIoError);
-    XSetIOErrorExitHandler(info.info.x11.display, NoteConnectionLost, lost);
+    if (!Sdl().SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Sdl().XSetIOErrorHandler(QuietIoError);
+    Sdl().XSetIOErrorExitHandler(info.info.x11.display, NoteConnectionLost, lost);
 }
 
 } // namespace platform

@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <map>
 #include <strings.h>
@@ -47,7 +49,30 @@ const StandIn* FindStandIn(const char* face) {
     return nullptr;
 }
 
-bool FindFile(const std::string& family, bool bold, bool italic, std::string& file, int& index) {
+// The stand-in families come from fonts-liberation2, which the package depends on. Where that
+// package put them, their files are found by name: loading fontconfig's configuration reads and
+// parses some seventy files, a good part of a start-up that needs no other font. Elsewhere
+// (another distribution, the fonts missing) fontconfig is asked as for any family.
+constexpr const char* kLiberationFolder = "/usr/share/fonts/truetype/liberation2/";
+
+bool FindLiberationFile(const std::string& family, bool bold, bool italic, std::string& file) {
+    static constexpr const char* kFamilies[] = {"Liberation Sans", "Liberation Serif", "Liberation Mono"};
+    bool known = false;
+    for (const char* f : kFamilies) known = known || family == f;
+    if (!known) return false;
+    std::string name = kLiberationFolder;
+    for (char c : family) {
+        if (c != ' ') name += c;
+    }
+    name += bold ? (italic ? "-BoldItalic.ttf" : "-Bold.ttf") : (italic ? "-Italic.ttf" : "-Regular.ttf");
+    if (::access(name.c_str(), R_OK) != 0) return false;
+    file = std::move(name);
+    return true;
+}
+
+} // namespace
+
+bool FindFontconfigFile(const std::string& family, bool bold, bool italic, std::string& file, int& index) {
     static const bool ready = FcInit() == FcTrue;
     if (!ready) return false;
     FcPattern* pattern = FcPatternCreate();
@@ -71,8 +96,6 @@ bool FindFile(const std::string& family, bool bold, bool italic, std::string& fi
     return found;
 }
 
-} // namespace
-
 FaceChoice ChooseFace(const char* windowsFace, bool bold, bool italic) {
     const char* face = windowsFace && *windowsFace ? windowsFace : "Arial";
     const StandIn* standIn = FindStandIn(face);
@@ -87,7 +110,8 @@ FaceChoice ChooseFace(const char* windowsFace, bool bold, bool italic) {
     auto it = cache.find(key);
     if (it == cache.end()) {
         std::pair<std::string, int> found{"", 0};
-        FindFile(choice.family, bold, italic, found.first, found.second);
+        if (!FindLiberationFile(choice.family, bold, italic, found.first))
+            FindFontconfigFile(choice.family, bold, italic, found.first, found.second);
         it = cache.emplace(key, found).first;
     }
     choice.file = it->second.first;

@@ -21,4 +21,8 @@ struct FaceChoice {
 // knows no font at all.
 FaceChoice ChooseFace(const char* windowsFace, bool bold, bool italic);
 
+// What fontconfig itself answers for a family, weight and slant (ChooseFace spares asking it
+// for the stand-ins' own files); false when it knows no font.
+bool FindFontconfigFile(const std::string& family, bool bold, bool italic, std::string& file, int& index);
+
 } // namespace platform::gdi

@@ -4,11 +4,24 @@
 
 #include "platform/display/presenter.h"
 #include "platform/display/screen.h"
+#include "platform/display/sdl_library.h"
 #include "platform/gdi/win_gdi.h"
 #include "platform/gdi/window_dc.h"
 #include "platform/kernel/clock.h"
 
 namespace {
+
+// SDL2 and Xlib are loaded when the first window is wanted, with every call the presenter makes.
+TEST(SdlLibraryTest, LoadsEveryCallThePresenterMakes) {
+    const platform::SdlLibrary* sdl = platform::LoadSdlLibrary();
+    ASSERT_NE(sdl, nullptr);
+    EXPECT_EQ(platform::LoadSdlLibrary(), sdl); // once
+#define SW_EXPECT_LOADED(name) EXPECT_NE(sdl->name, nullptr) << #name;
+    SW_SDL_CALLS(SW_EXPECT_LOADED)
+    SW_SDL_SYSWM_CALLS(SW_EXPECT_LOADED)
+    SW_X11_CALLS(SW_EXPECT_LOADED)
+#undef SW_EXPECT_LOADED
+}
 
 // SDL's dummy video driver runs the desktop presenter without a display: the window, the
 // texture upload and the frame all happen, only nobody sees them.
