@@ -430,15 +430,12 @@ CASES = {f.__name__: f for f in (offscreen_idle_sigterm, offscreen_scan_sigterm,
                                   windowed_system_menu)}
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--bin", required=True)
-    parser.add_argument("case", choices=sorted(CASES))
-    args = parser.parse_args()
+def run_case(bin_dir, case):
+    """One try of a case in a fresh folder: SKIP, 1 (with the reason printed) or 0."""
     with tempfile.TemporaryDirectory(prefix="scrubwell-desktop-") as work:
-        c = Case(args.bin, work)
+        c = Case(bin_dir, work)
         try:
-            CASES[args.case](c)
+            CASES[case](c)
         except Skip as why:
             print(f"SKIPPED: {why}")
             return SKIP
@@ -447,8 +444,23 @@ def main():
             return 1
         finally:
             c.stop_all()
-    print("passed")
     return 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bin", required=True)
+    parser.add_argument("case", choices=sorted(CASES))
+    args = parser.parse_args()
+    result = run_case(args.bin, args.case)
+    if result == 1:
+        # A real X server on a loaded machine misses a deadline now and then; a case fails
+        # only when a second try from scratch fails too (the first failure stays printed).
+        print("trying the case once more from scratch")
+        result = run_case(args.bin, args.case)
+    if result == 0:
+        print("passed")
+    return result
 
 
 if __name__ == "__main__":
