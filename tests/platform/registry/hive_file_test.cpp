@@ -48,8 +48,8 @@ void ExpectHolds(const std::filesystem::path& file, const RegKey& contents) {
     EXPECT_TRUE(SameContent(*reread, contents));
 }
 
-TEST(HiveFileTest, SpecialOpensWithItsNamesAsWindowsWroteThem) {
-    auto hive = ReadHive(testing::TestHive("special"));
+TEST(HiveFileTest, AHiveWindowsWroteOpensWithItsNamesAsWindowsWroteThem) {
+    auto hive = ReadHive(testing::TestHive("windows_xp_names"));
     ASSERT_TRUE(hive.ok()) << hive.error();
     const RegKey* zero = hive->FindSubkey(std::string("zero\0key", 8));
     ASSERT_NE(zero, nullptr) << "a NUL inside a name is part of it";
@@ -63,9 +63,9 @@ TEST(HiveFileTest, SpecialOpensWithItsNamesAsWindowsWroteThem) {
     EXPECT_NE(hive->FindSubkey("ABCD_\u00c4\u00d6\u00dc\u00df"), nullptr) << "found without regard to case";
 }
 
-TEST(HiveFileTest, ChangingOneValueOfSpecialLeavesEverythingElseAsItWas) {
+TEST(HiveFileTest, ChangingOneValueOfAHiveWindowsWroteLeavesEverythingElseAsItWas) {
     ScratchFolder folder;
-    const auto file = CopyHive("special", folder / "special");
+    const auto file = CopyHive("windows_xp_names", folder / "windows_xp_names");
     const std::string before = HivexXml(file);
     ASSERT_NE(before.find("key=\"abcd_äöüß\" value=\"0\""), std::string::npos) << before;
 
@@ -182,7 +182,7 @@ class DamagedHive : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedHive, IsRefusedNamingTheFile) {
     ScratchFolder folder;
-    std::string bytes = FileBytes(testing::TestHive("special"));
+    std::string bytes = FileBytes(testing::TestHive("windows_xp_names"));
     GetParam().apply(bytes);
     const auto file = folder / "NTUSER.DAT";
     std::ofstream(file, std::ios::binary) << bytes;
