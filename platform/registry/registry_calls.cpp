@@ -43,6 +43,12 @@ LSTATUS RegistryCalls::Commit(const std::function<void()>& undo) {
     return win::ERROR_CANTWRITE;
 }
 
+LSTATUS RegistryCalls::PathBelow(const RegKey* parent, win::LPCSTR subKey, std::vector<std::string>& parts) const {
+    if (LSTATUS status = SplitPath(subKey, parts); status != kOk) return status;
+    FollowCurrentControlSet(tree_, parent, parts);
+    return kOk;
+}
+
 LSTATUS RegistryCalls::RegOpenKeyExA(HKEY hKey, win::LPCSTR lpSubKey, DWORD, REGSAM samDesired,
                                      win::PHKEY phkResult) {
     if (!phkResult) return win::ERROR_INVALID_PARAMETER;
@@ -50,8 +56,7 @@ LSTATUS RegistryCalls::RegOpenKeyExA(HKEY hKey, win::LPCSTR lpSubKey, DWORD, REG
     Target parent;
     std::vector<std::string> parts;
     if (LSTATUS status = Resolve(hKey, 0, parent); status != kOk) return status;
-    if (LSTATUS status = SplitPath(lpSubKey, parts); status != kOk) return status;
-    FollowCurrentControlSet(tree_, parent.key, parts);
+    if (LSTATUS status = PathBelow(parent.key, lpSubKey, parts); status != kOk) return status;
     RegKey* key = parent.key;
     for (const std::string& part : parts) {
         key = key->FindSubkey(part);
@@ -72,8 +77,7 @@ LSTATUS RegistryCalls::RegCreateKeyExA(HKEY hKey, win::LPCSTR lpSubKey, DWORD, w
     std::vector<std::string> parts;
     if (LSTATUS status = Resolve(hKey, win::KEY_CREATE_SUB_KEY, parent); status != kOk)
         return status;
-    if (LSTATUS status = SplitPath(lpSubKey, parts); status != kOk) return status;
-    FollowCurrentControlSet(tree_, parent.key, parts);
+    if (LSTATUS status = PathBelow(parent.key, lpSubKey, parts); status != kOk) return status;
     if (parent.depth + parts.size() > kMaxKeyDepth) return win::ERROR_INVALID_PARAMETER;
     for (const std::string& part : parts) {
         if (HasLineBreak(part) || codepage::Utf16Length(part) > kMaxKeyNameChars) {
@@ -108,9 +112,8 @@ LSTATUS RegistryCalls::RegDeleteKeyA(HKEY hKey, win::LPCSTR lpSubKey) {
     Target target;
     std::vector<std::string> parts;
     if (LSTATUS status = Resolve(hKey, 0, target); status != kOk) return status;
-    if (LSTATUS status = SplitPath(lpSubKey, parts); status != kOk) return status;
+    if (LSTATUS status = PathBelow(target.key, lpSubKey, parts); status != kOk) return status;
     if (parts.empty()) return win::ERROR_INVALID_PARAMETER; // a root or the handle's own key
-    FollowCurrentControlSet(tree_, target.key, parts);
     RegKey* parent = target.key;
     for (std::size_t i = 0; i + 1 < parts.size() && parent; ++i)
         parent = parent->FindSubkey(parts[i]);

@@ -62,6 +62,9 @@ class RegistryCalls {
     struct Target;
     win::LSTATUS Resolve(win::HKEY hKey, win::REGSAM needed, Target& target) const;
     win::LSTATUS Commit(const std::function<void()>& undo);
+    // The names of a key path below `parent`, with SYSTEM\CurrentControlSet followed to the
+    // control set it stands for (control_set.h).
+    win::LSTATUS PathBelow(const RegKey* parent, win::LPCSTR subKey, std::vector<std::string>& parts) const;
 
     RegistryTree& tree_;
     Family family_;

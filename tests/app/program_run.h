@@ -76,4 +76,13 @@ inline platform::BuiltMachine MachineWithAHeldTrojan() {
         .Install();
 }
 
+// One trojan file and `cleanFiles` clean ones after it.
+inline const std::string kTrojan = "C:\\data\\a.exe";
+inline platform::BuiltMachine SmallMachine(int cleanFiles) {
+    platform::MachineBuilder b;
+    b.File(kTrojan, TrojanFile());
+    for (int i = 0; i < cleanFiles; ++i) b.File("C:\\docs\\note" + std::to_string(i) + ".txt", CleanFile);
+    return b.Install();
+}
+
 } // namespace app_testing

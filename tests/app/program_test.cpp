@@ -16,17 +16,9 @@
 
 namespace {
 
+using app_testing::kTrojan;
 using app_testing::ProgramRun;
-
-const std::string kTrojan = "C:\\data\\a.exe";
-
-platform::BuiltMachine SmallMachine(int cleanFiles) {
-    platform::MachineBuilder b;
-    b.File(kTrojan, TrojanFile());
-    for (int i = 0; i < cleanFiles; ++i)
-        b.File("C:\\docs\\note" + std::to_string(i) + ".txt", CleanFile);
-    return b.Install();
-}
+using app_testing::SmallMachine;
 
 int FilesOn(const platform::BuiltMachine& machine) {
     int n = 0;

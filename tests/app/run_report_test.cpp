@@ -17,7 +17,9 @@
 
 namespace {
 
+using app_testing::kTrojan;
 using app_testing::ProgramRun;
+using app_testing::SmallMachine;
 using nlohmann::ordered_json;
 
 // A program run with the start-up's watch, whose report is written, validated and read back.
@@ -91,16 +93,6 @@ TEST(RunReportTest, TheDemoMachineScanMatchesThePrintedListLineForLine) {
     EXPECT_EQ(report["restart"],
               ordered_json::parse(R"({"asked": true, "answer": "yes", "requested": true})"));
     EXPECT_EQ(report["exit_status"], 0);
-}
-
-const std::string kTrojan = "C:\\data\\a.exe";
-
-platform::BuiltMachine SmallMachine(int cleanFiles) {
-    platform::MachineBuilder b;
-    b.File(kTrojan, TrojanFile());
-    for (int i = 0; i < cleanFiles; ++i)
-        b.File("C:\\docs\\note" + std::to_string(i) + ".txt", CleanFile);
-    return b.Install();
 }
 
 TEST(RunReportTest, ARunEndedByEscSaysTheScanWasTerminated) {

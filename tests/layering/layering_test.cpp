@@ -71,25 +71,33 @@ int ok = win::GetLastError();
                                   }));
 }
 
+// Calls `visit` with each source file below `folder` of the checkout (its path relative to the
+// checkout, its text); answers how many there were.
+template <typename Visit> int ForEachSource(const std::string& folder, Visit visit) {
+    const std::filesystem::path root = SCRUBWELL_SOURCE_DIR;
+    const std::filesystem::path dir = root / folder;
+    int files = 0;
+    if (!std::filesystem::exists(dir)) return files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".h" && ext != ".cpp" && ext != ".inc") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        ++files;
+        visit(entry.path().lexically_relative(root).string(), text.str());
+    }
+    return files;
+}
+
 TEST(LayeringTest, ProgramCodeReachesTheHostOnlyThroughThePlatform) {
-    const char* root = SCRUBWELL_SOURCE_DIR;
     int files = 0;
     for (const char* folder : {"state", "engine", "scan", "cleanup", "ui"}) {
-        const std::filesystem::path dir = std::filesystem::path(root) / folder;
-        if (!std::filesystem::exists(dir)) continue;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
-            const std::string ext = entry.path().extension().string();
-            if (ext != ".h" && ext != ".cpp" && ext != ".inc") continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            ++files;
-            for (const std::string& found : HostAccess(text.str())) {
-                ADD_FAILURE() << entry.path().lexically_relative(root).string() << " " << found;
-            }
-        }
+        files += ForEachSource(folder, [](const std::string& path, const std::string& text) {
+            for (const std::string& found : HostAccess(text)) ADD_FAILURE() << path << " " << found;
+        });
     }
-    EXPECT_GT(files, 0) << "no program source found below " << root;
+    EXPECT_GT(files, 0) << "no program source found below " << SCRUBWELL_SOURCE_DIR;
 }
 
 // The program's subsystems, each a folder, and the arrows between them: an include from one
@@ -152,26 +160,17 @@ TEST(LayeringCheckTest, ArrowsAreReadFromIncludes) {
 }
 
 TEST(LayeringTest, ArrowsBetweenSubsystemsRunOnlyTheNamedWays) {
-    const std::filesystem::path root = SCRUBWELL_SOURCE_DIR;
     int files = 0;
     for (const std::string& folder : Subsystems()) {
-        const std::filesystem::path dir = root / folder;
-        ASSERT_TRUE(std::filesystem::exists(dir)) << dir;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
-            const std::string ext = entry.path().extension().string();
-            if (ext != ".h" && ext != ".cpp" && ext != ".inc") continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            ++files;
-            for (const Arrow& arrow : ArrowsOf(folder, text.str())) {
+        ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(SCRUBWELL_SOURCE_DIR) / folder)) << folder;
+        files += ForEachSource(folder, [&](const std::string& path, const std::string& text) {
+            for (const Arrow& arrow : ArrowsOf(folder, text)) {
                 if (!Allowed(arrow)) {
-                    ADD_FAILURE() << entry.path().lexically_relative(root).string() << ": "
-                                  << arrow.first << " -> " << arrow.second
+                    ADD_FAILURE() << path << ": " << arrow.first << " -> " << arrow.second
                                   << " is not an arrow of the house";
                 }
             }
-        }
+        });
     }
     EXPECT_GT(files, 0);
 }
