@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/machine/attribute_names.h"
+#include "platform/machine/json_text.h"
 
 namespace platform {
 namespace {
@@ -118,12 +119,9 @@ std::string QuarantineCopyName(std::uint64_t id) {
 }
 
 Result<QuarantineManifest> ParseQuarantineManifest(std::string_view text) {
-    Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        return Fail(kWhere + ": " + e.what());
-    }
+    auto parsed = ParseJsonText(text, kWhere);
+    if (!parsed) return Fail(parsed.error());
+    Json root = std::move(*parsed);
     if (!root.is_object()) return Bad("(top)", "must be an object");
     if (!root.contains("format") || root["format"] != 1) return Bad("format", "must be 1");
     if (!root.contains("items") || !root["items"].is_array()) return Bad("items", "must be a list");

@@ -246,6 +246,11 @@ TEST(QuarantineTest, ADamagedCopyOrManifestIsRefused) {
     auto items = QuarantineItems(m.folder());
     ASSERT_FALSE(items);
     EXPECT_EQ(items.error(), "quarantine/manifest.json: items[0].sha256: is not 64 lower-case hexadecimal digits");
+    // A number too large for the JSON reader is refused, not thrown at the caller.
+    testing::WriteText(m.folder() / kQuarantineFolder / "manifest.json", R"({"format": 1, "nextId": 41e4649, "items": []})");
+    items = QuarantineItems(m.folder());
+    ASSERT_FALSE(items);
+    EXPECT_EQ(items.error(), "quarantine/manifest.json: nextId: the number is too large");
     ASSERT_TRUE(m->PutFile("C:\\other.exe", "o"));
     EXPECT_FALSE(win::DeleteFileA("C:\\other.exe")) << "a copy that cannot be recorded is not made";
     EXPECT_TRUE(m->Resolve("C:\\other.exe").exists);
