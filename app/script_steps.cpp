@@ -129,9 +129,12 @@ void PrintList(std::ostream& out) {
 
 void Screenshot(automation::Script& script, const std::filesystem::path& file) {
     script.Do([file] {
-        // The main window's rectangle (a question stands inside it), else the whole screen.
+        // The main window with the question in front of it (at a large font the question
+        // reaches beyond the main window), else the whole screen.
         win::HWND main = MainWindow();
-        if (!(main ? automation::SaveWindow(file, main) : automation::SaveScreen(file))) {
+        win::HWND front = FrontWindow();
+        if (!(main ? automation::SaveWindows(file, {main, front != main ? front : nullptr})
+                   : automation::SaveScreen(file))) {
             // Not worth ending the run for: the person still gets the results.
             std::fprintf(stderr, "scrubwell: could not save the screenshot %s\n", file.string().c_str());
         }

@@ -213,19 +213,36 @@ std::string DescribeTree(win::HWND root) {
 
 bool SaveScreen(const std::filesystem::path& file) { return SaveScreenshot(file).ok(); }
 
-bool SaveWindow(const std::filesystem::path& file, win::HWND hwnd) {
-    win::RECT r{};
-    if (!win::GetWindowRect(hwnd, &r)) return false;
-    // A shaped window shows only its region: shoot the region's box, not the desktop around it.
+namespace {
+// What of a window the screen shows: its rectangle, or only its region's box when it is shaped
+// (not the desktop around it).
+bool ShownBox(win::HWND hwnd, win::RECT* r) {
+    if (!win::GetWindowRect(hwnd, r)) return false;
     win::HRGN shape = win::CreateRectRgn(0, 0, 0, 0);
     win::RECT box{};
     if (win::GetWindowRgn(hwnd, shape) != 0 && win::GetRgnBox(shape, &box) != 0 &&
         box.right > box.left && box.bottom > box.top) {
-        const win::RECT shaped{r.left + box.left, r.top + box.top, r.left + box.right, r.top + box.bottom};
-        win::IntersectRect(&r, &r, &shaped);
+        const win::RECT shaped{r->left + box.left, r->top + box.top, r->left + box.right, r->top + box.bottom};
+        win::IntersectRect(r, r, &shaped);
     }
     win::DeleteObject(shape);
-    return SaveScreenshot(file, &r).ok();
+    return true;
+}
+} // namespace
+
+bool SaveWindow(const std::filesystem::path& file, win::HWND hwnd) { return SaveWindows(file, {hwnd}); }
+
+bool SaveWindows(const std::filesystem::path& file, std::initializer_list<win::HWND> windows) {
+    win::RECT all{};
+    bool any = false;
+    for (win::HWND hwnd : windows) {
+        win::RECT r{};
+        if (!hwnd || !ShownBox(hwnd, &r)) continue;
+        if (any) win::UnionRect(&all, &all, &r);
+        else all = r;
+        any = true;
+    }
+    return any && SaveScreenshot(file, &all).ok();
 }
 
 } // namespace platform::automation

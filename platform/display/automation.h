@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <initializer_list>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,8 +68,10 @@ win::POINT CentreOf(win::HWND hwnd);
 // One line per window, indented by depth: class, id, caption, state and screen rectangle.
 std::string DescribeTree(win::HWND root);
 
-// Screenshots (PNG) of the screen or of one window's rectangle.
+// Screenshots (PNG) of the screen, of one window's rectangle, or of the smallest rectangle that
+// holds several windows (a question that reaches beyond its owner).
 bool SaveScreen(const std::filesystem::path& file);
 bool SaveWindow(const std::filesystem::path& file, win::HWND hwnd);
+bool SaveWindows(const std::filesystem::path& file, std::initializer_list<win::HWND> windows);
 
 } // namespace platform::automation

@@ -152,5 +152,35 @@ TEST_F(GalleryTest, SystemMessageBox) {
     EXPECT_NEAR((box.left + box.right) / 2, win::GetSystemMetrics(win::SM_CXSCREEN) / 2, 1);
 }
 
+TEST_F(GalleryTest, AShotOfSeveralWindowsHoldsEachOneShapedWindowOnlyItsRegion) {
+    // A shaped window whose region leaves 10 pixels of its rectangle on each side, and a second
+    // window that reaches past it to the right and below.
+    win::HWND shaped = TopLevel(100, 100, 200, 100);
+    win::SetWindowRgn(shaped, win::CreateRectRgn(10, 10, 190, 90), win::TRUE);
+    win::HWND beyond = TopLevel(250, 150, 150, 110);
+    automation::PumpPending();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "scrubwell-shot-windows";
+    std::filesystem::create_directories(folder);
+    struct Case {
+        std::initializer_list<win::HWND> windows;
+        int width, height;
+    };
+    const Case cases[] = {
+        {{shaped}, 180, 80},             // the region's box only
+        {{shaped, beyond}, 290, 150},    // from the region's corner to the far window's
+        {{shaped, nullptr}, 180, 80},    // no second window
+    };
+    for (const Case& c : cases) {
+        const auto file = folder / "shot.png";
+        ASSERT_TRUE(automation::SaveWindows(file, c.windows));
+        auto read = ReadPng(file);
+        ASSERT_TRUE(read.ok()) << read.error();
+        EXPECT_EQ(read->width, c.width);
+        EXPECT_EQ(read->height, c.height);
+    }
+    EXPECT_FALSE(automation::SaveWindows(folder / "none.png", {nullptr}));
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace
 } // namespace platform::user::testing
