@@ -80,13 +80,25 @@ FolderListing::FolderListing(std::filesystem::path root, InsidePath place)
         entries_.push_back(std::move(slot));
     }
     ::closedir(dir);
-    std::sort(entries_.begin(), entries_.end(),
-              [](const Slot& a, const Slot& b) { return ListingLess(a.name, b.name); });
-    byName_.resize(entries_.size());
-    for (std::size_t i = 0; i < byName_.size(); ++i)
-        byName_[i] = i;
-    std::sort(byName_.begin(), byName_.end(),
-              [&](std::size_t a, std::size_t b) { return entries_[a].name < entries_[b].name; });
+    // In listing order: the entries' indices are sorted, and the entries moved once.
+    std::vector<std::uint32_t> order(entries_.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<std::uint32_t>(i);
+    {
+        // Each name folded once, not at every comparison.
+        std::vector<std::string> folded(entries_.size());
+        for (std::size_t i = 0; i < folded.size(); ++i)
+            folded[i] = ToUpperAscii(entries_[i].name);
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const int c = folded[a].compare(folded[b]);
+            return c != 0 ? c < 0 : entries_[a].name < entries_[b].name;
+        });
+    }
+    std::vector<Slot> sorted;
+    sorted.reserve(entries_.size());
+    for (const std::uint32_t i : order)
+        sorted.push_back(std::move(entries_[i]));
+    entries_ = std::move(sorted);
 }
 
 FolderListing::~FolderListing() {
@@ -104,22 +116,22 @@ const HostEntry* FolderListing::Entry(std::size_t i) {
 }
 
 const std::string& FolderListing::ShortName(std::size_t i) {
-    if (shortNames_.size() != entries_.size()) {
-        std::vector<std::string> names;
+    if (!shortNames_) {
+        std::vector<std::string_view> names;
         names.reserve(entries_.size());
         for (const Slot& slot : entries_)
-            names.push_back(slot.name);
-        shortNames_ = AssignShortNames(names);
+            names.emplace_back(slot.name);
+        shortNames_ = std::make_unique<ShortNameAssigner>(names);
     }
-    return shortNames_[i];
+    return shortNames_->Get(i);
 }
 
 std::optional<std::size_t> FolderListing::Find(const std::string& name) const {
-    const auto it =
-        std::lower_bound(byName_.begin(), byName_.end(), name,
-                         [&](std::size_t i, const std::string& n) { return entries_[i].name < n; });
-    if (it == byName_.end() || entries_[*it].name != name) return std::nullopt;
-    return *it;
+    // The listing's order tells every two names apart, so it finds one name exactly.
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), name,
+                                     [](const Slot& slot, const std::string& n) { return ListingLess(slot.name, n); });
+    if (it == entries_.end() || it->name != name) return std::nullopt;
+    return static_cast<std::size_t>(it - entries_.begin());
 }
 
 std::optional<std::size_t> FolderListing::FindShort(std::string_view shortName) {

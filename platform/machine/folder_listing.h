@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/machine/host_folder.h"
+#include "platform/machine/short_names.h"
 
 namespace platform {
 
@@ -33,7 +34,7 @@ class FolderListing {
     // The entry, asked about on first need; null when it is not listed (a link to a folder,
     // or one that leads nowhere inside the drive; an entry gone since the reading).
     const HostEntry* Entry(std::size_t i);
-    // The short (8.3) name, given out for the whole folder on first need.
+    // The short (8.3) name, given out in listing order as far as asked.
     const std::string& ShortName(std::size_t i);
     // The entry with exactly this name.
     std::optional<std::size_t> Find(const std::string& name) const;
@@ -64,8 +65,7 @@ class FolderListing {
     std::uint64_t generation_ = 0;
     bool keepable_ = false;
     std::vector<Slot> entries_;
-    std::vector<std::string> shortNames_;
-    std::vector<std::size_t> byName_; // indices sorted by name bytes
+    std::unique_ptr<ShortNameAssigner> shortNames_; // made on first need
 };
 
 // The listing of a folder of a drive: the kept one while it is current, else read anew.

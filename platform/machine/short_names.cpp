@@ -72,34 +72,53 @@ bool IsValidShortName(std::string_view name) {
     return true;
 }
 
-std::vector<std::string> AssignShortNames(const std::vector<std::string>& names) {
-    std::vector<std::string> shortNames(names.size());
+struct ShortNameAssigner::State {
     std::unordered_set<std::string> taken;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (IsValidShortName(names[i])) {
-            shortNames[i] = names[i];
-            taken.insert(ToUpperAscii(names[i]));
-        }
-    }
-    // Each name takes the lowest number whose short name is free. Numbers are only ever
-    // taken, never freed, so the search of a basis goes on from where its last one ended:
-    // linear in the folder's size, however many names share a basis.
     std::unordered_map<std::string, unsigned> nextOfBasis;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (!shortNames[i].empty()) continue;
-        const ShortBasis basis = MakeBasis(names[i]);
-        unsigned& n = nextOfBasis.try_emplace(basis.base + '|' + basis.ext, 1).first->second;
+};
+
+ShortNameAssigner::ShortNameAssigner(const std::vector<std::string_view>& names)
+    : names_(names), state_(std::make_unique<State>()) {
+    // The names that are their own short names, wherever they stand, are taken from the start.
+    for (const std::string_view name : names_) {
+        if (IsValidShortName(name)) state_->taken.insert(ToUpperAscii(name));
+    }
+    shortNames_.reserve(names_.size());
+}
+
+ShortNameAssigner::~ShortNameAssigner() = default;
+
+const std::string& ShortNameAssigner::Get(std::size_t i) {
+    while (shortNames_.size() <= i) {
+        const std::string_view name = names_[shortNames_.size()];
+        if (IsValidShortName(name)) {
+            shortNames_.emplace_back(name);
+            continue;
+        }
+        // Each name takes the lowest number whose short name is free. Numbers are only ever
+        // taken, never freed, so the search of a basis goes on from where its last one ended:
+        // linear in the folder's size, however many names share a basis.
+        const ShortBasis basis = MakeBasis(name);
+        unsigned& n = state_->nextOfBasis.try_emplace(basis.base + '|' + basis.ext, 1).first->second;
         for (;; ++n) {
             const std::string tail = "~" + std::to_string(n);
-            const std::string candidate =
-                basis.base.substr(0, std::min<std::size_t>(6, 8 - tail.size())) + tail + basis.ext;
-            if (taken.insert(candidate).second) {
-                shortNames[i] = candidate;
+            std::string candidate = basis.base.substr(0, std::min<std::size_t>(6, 8 - tail.size())) + tail + basis.ext;
+            if (state_->taken.insert(candidate).second) {
+                shortNames_.push_back(std::move(candidate));
                 ++n;
                 break;
             }
         }
     }
+    return shortNames_[i];
+}
+
+std::vector<std::string> AssignShortNames(const std::vector<std::string>& names) {
+    ShortNameAssigner assigner(std::vector<std::string_view>(names.begin(), names.end()));
+    std::vector<std::string> shortNames;
+    shortNames.reserve(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        shortNames.push_back(assigner.Get(i));
     return shortNames;
 }
 

@@ -5,6 +5,7 @@
 // ("Program Files" -> PROGRA~1, "Program Data" -> PROGRA~2).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,26 @@ bool IsValidShortName(std::string_view name);
 // The short name of every name, in the order given; `names` must be a whole folder in
 // listing order, since the numbers depend on the neighbours.
 std::vector<std::string> AssignShortNames(const std::vector<std::string>& names);
+
+// The same names given out one at a time, as far into the listing as asked: a name's number
+// depends only on the names before it and on the names that are their own short names, so a
+// search of a large folder pays for each name when it hands it out, not for the whole folder
+// at its first.
+class ShortNameAssigner {
+  public:
+    // `names`: the whole folder in listing order; it must outlive the assigner.
+    explicit ShortNameAssigner(const std::vector<std::string_view>& names);
+    ShortNameAssigner(const ShortNameAssigner&) = delete;
+    ShortNameAssigner& operator=(const ShortNameAssigner&) = delete;
+    ~ShortNameAssigner();
+    const std::string& Get(std::size_t i);
+
+  private:
+    struct State;
+    std::vector<std::string_view> names_;
+    std::vector<std::string> shortNames_; // given out so far, in listing order
+    std::unique_ptr<State> state_;
+};
 
 // The index of the entry whose short name is `shortName` (without regard to case).
 std::optional<std::size_t> FindByShortName(const std::vector<std::string>& names,

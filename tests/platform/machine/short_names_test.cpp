@@ -79,6 +79,23 @@ TEST(ShortNameTest, LargeFolderGetsTheNamesOfTheSearchFromOne) {
     EXPECT_EQ(AssignShortNames(names), ReferenceShortNames(names));
 }
 
+// Given out one at a time, in any order of asking, the names are those of the whole folder:
+// a real name further down the listing ("LONGNA~2.TXT") is skipped by the names before it.
+TEST(ShortNameTest, GivenOutOneAtATimeTheyAreTheWholeFoldersNames) {
+    const std::vector<std::string> names{"long name 1.txt", "long name 2.txt", "LONGNA~2.TXT", "long name 3.txt",
+                                         "Program Files", "zeta"};
+    const std::vector<std::string> whole = AssignShortNames(names);
+    EXPECT_EQ(whole[1], "LONGNA~3.TXT");
+    const std::vector<std::string_view> views(names.begin(), names.end());
+    for (const std::vector<std::size_t>& asked : {std::vector<std::size_t>{0, 1, 2, 3, 4, 5},
+                                                  std::vector<std::size_t>{5, 0, 3, 1},
+                                                  std::vector<std::size_t>{3, 3, 1}}) {
+        ShortNameAssigner assigner(views);
+        for (const std::size_t i : asked)
+            EXPECT_EQ(assigner.Get(i), whole[i]) << "entry " << i;
+    }
+}
+
 TEST(ShortNameTest, ValidShortNames) {
     for (const char* valid : {"A", "README.TXT", "readme.txt", "12345678.123", "A~1", "$X!.{}"}) {
         EXPECT_TRUE(IsValidShortName(valid)) << valid;
