@@ -4,6 +4,10 @@ as a process of its own: in an X server of the test's own (Xvfb on a free displa
 xdotool, looked at with ImageMagick's import), or offscreen. A case that needs an X server
 ends with status 77 (skipped, with the reason) where none can start.
 
+In an X server the program shows each of its windows as a window of the X screen, where it
+stands on the simulated screen (SCRUBWELL_DISPLAY=sdl, the default); the cases named desktop_*
+run it with the whole simulated screen in one window (SCRUBWELL_DISPLAY=desktop).
+
     desktop_test.py --bin DIR CASE      (CASE: one of the names in CASES below)
 """
 import argparse
@@ -16,11 +20,15 @@ import tempfile
 import time
 
 SKIP = 77
-# Where the main window stands on the simulated 1024 x 768 screen (centred), and the middle of
-# its SCAN button, in screen coordinates.
+# Where the main window stands on the simulated 1024 x 768 screen (centred), its size, the part
+# of it its window region keeps (the skin), and the middle of its SCAN button, in screen
+# coordinates.
 MAIN_WINDOW = (248, 215)
+MAIN_SIZE = (600, 462)
+MAIN_REGION = (527, 338)
 SCAN_BUTTON = (358, 295)
-TITLE = "Scrubwell machine"  # the host window's title
+# The X window's title: the main window's caption, or the whole screen's window's.
+TITLES = {"sdl": "Scrubwell Ver 1.0", "desktop": "Scrubwell machine"}
 
 
 class Skip(Exception):
@@ -73,8 +81,8 @@ class XServer:
         env = dict(os.environ, DISPLAY=self.display)
         return subprocess.run(args, env=env, capture_output=True, text=True, timeout=30)
 
-    def window(self):
-        found = self.run("xdotool", "search", "--name", TITLE)
+    def window(self, title):
+        found = self.run("xdotool", "search", "--name", title)
         ids = found.stdout.split()
         return ids[0] if ids else None
 
@@ -95,10 +103,21 @@ class XServer:
         if self.wm.poll() is not None:
             raise Failure(f"twm ended at once (status {self.wm.returncode})")
 
-    def shown(self, window):
+    def shown(self, window, title):
         """The window is mapped: not iconified by the window manager."""
-        found = self.run("xdotool", "search", "--onlyvisible", "--name", TITLE)
+        found = self.run("xdotool", "search", "--onlyvisible", "--name", title)
         return window in found.stdout.split()
+
+    def geometry(self, window):
+        """The window's place on the X screen and its size: (x, y, width, height)."""
+        shape = self.run("xdotool", "getwindowgeometry", "--shell", window).stdout
+        values = dict(line.split("=", 1) for line in shape.split())
+        return tuple(int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def pixel(self, x, y):
+        """The colour the X screen shows at root coordinates x, y, as ImageMagick names it."""
+        shot = self.run("import", "-window", "root", "-crop", f"1x1+{x}+{y}", "+repage", "txt:-").stdout
+        return shot.splitlines()[-1].split()[-1] if shot else None
 
     def shot(self, window, path):
         self.run("import", "-window", window, path)
@@ -124,11 +143,19 @@ class XServer:
 
 
 class Case:
-    def __init__(self, bin_dir, work):
+    def __init__(self, bin_dir, work, mode):
         self.bin = bin_dir
         self.work = work
+        self.mode = mode  # "sdl" or "desktop" (SCRUBWELL_DISPLAY in an X server)
         self.x = None
         self.programs = []
+
+    def at(self, point):
+        """A point of the simulated screen in the coordinates of the program's X window: the
+        main window's own, or the whole screen's."""
+        if self.mode == "desktop":
+            return point
+        return (point[0] - MAIN_WINDOW[0], point[1] - MAIN_WINDOW[1])
 
     def tool(self, *args):
         return subprocess.run([os.path.join(self.bin, "scrubwell-machine"), *args], capture_output=True,
@@ -165,7 +192,7 @@ class Case:
         env = dict(os.environ, SCRUBWELL_MACHINE=self.folder)
         env.pop("SCRUBWELL_SCRIPT", None)
         if display:
-            env.update(SCRUBWELL_DISPLAY="sdl", DISPLAY=self.x.display, SDL_VIDEODRIVER="x11")
+            env.update(SCRUBWELL_DISPLAY=self.mode, DISPLAY=self.x.display, SDL_VIDEODRIVER="x11")
             env.pop("WAYLAND_DISPLAY", None)
         else:
             env["SCRUBWELL_DISPLAY"] = "offscreen"
@@ -197,13 +224,13 @@ class Case:
             if program.poll() is not None:
                 raise Failure(f"the program ended ({program.returncode}) before its window appeared: "
                               f"{program.stderr.read()!r}")
-            return self.x.window() is not None
+            return self.x.window(TITLES[self.mode]) is not None
 
         wait_until(up, 20, "the program's window never appeared")
-        return self.x.window()
+        return self.x.window(TITLES[self.mode])
 
     def click_scan(self, window):
-        self.x.run("xdotool", "mousemove", "--window", window, *map(str, SCAN_BUTTON))
+        self.x.run("xdotool", "mousemove", "--window", window, *map(str, self.at(SCAN_BUTTON)))
         time.sleep(0.2)
         self.x.run("xdotool", "click", "1")
 
@@ -352,8 +379,8 @@ def windowed_screenshot(c):
     c.x.run("import", "-window", window, seen)
     size = subprocess.run(["identify", "-format", "%wx%h", own], capture_output=True, text=True).stdout
     crop = os.path.join(c.work, "crop.png")
-    subprocess.run(["convert", seen, "-crop", f"{size}+{MAIN_WINDOW[0]}+{MAIN_WINDOW[1]}", "+repage", crop],
-                   check=True)
+    left, top = c.at(MAIN_WINDOW)
+    subprocess.run(["convert", seen, "-crop", f"{size}+{left}+{top}", "+repage", crop], check=True)
     diff = subprocess.run(["compare", "-metric", "AE", crop, own, "null:"], capture_output=True, text=True)
     print(f"pixels that differ: {diff.stderr.strip()}")
     check(diff.stderr.strip() == "0", f"the X screen differs from the program's screenshot: {diff.stderr}")
@@ -371,7 +398,7 @@ def windowed_hand_cursor(c):
     window = c.window_up()
 
     def cursor_at(point):
-        c.x.run("xdotool", "mousemove", "--window", window, *map(str, point))
+        c.x.run("xdotool", "mousemove", "--window", window, *map(str, c.at(point)))
         time.sleep(0.5)
         probe = c.x.run(os.path.join(c.bin, "x_cursor_probe"))
         check(probe.returncode == 0, f"x_cursor_probe: {probe.stderr}")
@@ -382,7 +409,31 @@ def windowed_hand_cursor(c):
     check(cursor_at(away) != hand, "the hand shows where no button is")
     check(cursor_at(SCAN_BUTTON) == hand, f"over SCAN the cursor is {cursor_at(SCAN_BUTTON)}")
     check(cursor_at(away) != hand, "the hand stays after the mouse left SCAN")
+    # The simulated desktop, or with a window of its own the X screen beside it.
     check(cursor_at((10, 10)) != hand, "the hand stays over the desktop")
+    p.send_signal(signal.SIGTERM)
+    ends(p, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
+
+
+def windowed_shape(c):
+    # The main window is a window of the X screen of its own: where it stands on the simulated
+    # screen, as big, and shaped by its window region. Inside its rectangle but outside the
+    # region, the X screen shows what is beneath it (the root's colour), not the window.
+    c.with_x()
+    c.machine()
+    p = c.start(True)
+    window = c.window_up()
+    time.sleep(0.5)
+    geometry = c.x.geometry(window)
+    print(f"the main window's X window: {geometry}")
+    check(geometry == (*MAIN_WINDOW, *MAIN_SIZE), f"the X window stands at {geometry}, not at {MAIN_WINDOW} "
+          f"with the size {MAIN_SIZE}")
+    root = c.x.pixel(1270, 1010)  # far from every window
+    inside = c.x.pixel(MAIN_WINDOW[0] + 5, MAIN_WINDOW[1] + MAIN_REGION[1] - 5)  # the skin's bottom band
+    outside = c.x.pixel(MAIN_WINDOW[0] + MAIN_SIZE[0] - 5, MAIN_WINDOW[1] + MAIN_SIZE[1] - 5)
+    print(f"root {root}, inside the region {inside}, outside it {outside}")
+    check(inside != root, f"inside its region the window shows the root's colour {root}")
+    check(outside == root, f"outside its region the window shows {outside}, not the root's colour {root}")
     p.send_signal(signal.SIGTERM)
     ends(p, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
 
@@ -414,9 +465,9 @@ def windowed_system_menu(c):
     c.x.run("xdotool", "key", "alt+space")
     time.sleep(0.5)
     c.x.run("xdotool", "key", "n")
-    wait_until(lambda: not c.x.shown(window), 5, "Minimize left the window on the screen")
+    wait_until(lambda: not c.x.shown(window, TITLES[c.mode]), 5, "Minimize left the window on the screen")
     c.x.run("xdotool", "windowmap", window)
-    wait_until(lambda: c.x.shown(window), 5, "the window did not come back")
+    wait_until(lambda: c.x.shown(window, TITLES[c.mode]), 5, "the window did not come back")
     time.sleep(0.5)
     back = c.x.shot(window, os.path.join(c.work, "back.png"))
     check(same_pixels(before, back), "the main window is not on the screen after the window came back")
@@ -427,13 +478,16 @@ def windowed_system_menu(c):
 CASES = {f.__name__: f for f in (offscreen_idle_sigterm, offscreen_scan_sigterm, windowed_idle_sigterm,
                                   windowed_idle_display_lost, windowed_scan_display_lost, windowed_alt_f4,
                                   windowed_close_button, windowed_screenshot, windowed_hand_cursor,
-                                  windowed_system_menu)}
+                                  windowed_system_menu, windowed_shape)}
+# The same cases with the whole simulated screen in one X window.
+CASES.update({name.replace("windowed_", "desktop_"): CASES[name]
+              for name in ("windowed_close_button", "windowed_screenshot", "windowed_system_menu")})
 
 
 def run_case(bin_dir, case):
     """One try of a case in a fresh folder: SKIP, 1 (with the reason printed) or 0."""
     with tempfile.TemporaryDirectory(prefix="scrubwell-desktop-") as work:
-        c = Case(bin_dir, work)
+        c = Case(bin_dir, work, "desktop" if case.startswith("desktop_") else "sdl")
         try:
             CASES[case](c)
         except Skip as why:
