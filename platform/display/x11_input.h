@@ -1,7 +1,8 @@
 // What SDL does not tell about the X server's input: where the pointer is in root coordinates
 // (SDL reports it only relative to the window an event came to, as that window stood when the
-// event was made, which a window the program drags has left since), and which window has the
-// keyboard (SDL gives it to every window it shows where no window manager runs).
+// event was made, which a window the program drags has left since), and showing a window
+// without giving it the keyboard (SDL gives it to every window it shows where no window
+// manager runs).
 #pragma once
 
 #include <SDL.h>
