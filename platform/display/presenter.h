@@ -38,6 +38,7 @@ struct InputEvent {
         SessionEnd, // the session ended: a stop signal, or the display went away (session_end.h)
         Restored,   // the person gave a minimised host window back (the host's taskbar)
         Activate,   // the person made `window`'s host window the one with the keyboard
+        Moved,      // the host moved `window`'s host window: the window stands at x, y now
     };
     Type type = Type::MouseMove;
     // The top-level window (TopLevelView::id) a host window's request is about.

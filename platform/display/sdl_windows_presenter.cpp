@@ -9,11 +9,14 @@
 // above it on the screen shows in that rectangle too, under its own host window above. A
 // question is modal for its owner's host window. At every frame the host windows follow the
 // screen's top-level windows (TopLevelViews): made when one is shown, moved, reshaped,
-// minimised and given back with it, gone when it goes. The person's input comes back in screen
+// minimised and given back with it, gone when it goes; a host window the host moves (its
+// window manager) moves its window along. The person's input comes back in screen
 // coordinates; the close request and the keyboard of a host window, for the window it shows.
 #include <SDL.h>
 
+#include <algorithm>
 #include <climits>
+#include <deque>
 #include <map>
 #include <set>
 
@@ -57,7 +60,9 @@ struct Host {
     // Where the host put the window, less where it was asked to (a window manager's frame).
     int offsetX = 0;
     int offsetY = 0;
-    bool placedByHost = false; // the host has yet to say where it mapped the window
+    // Where this presenter put it, each still to be heard back from the host as a move; a move
+    // the host reports that is not among them is the host's own (a window manager's).
+    std::deque<SDL_Point> placed;
 };
 
 class SdlWindowsPresenter final : public Presenter {
@@ -183,7 +188,7 @@ class SdlWindowsPresenter final : public Presenter {
         }
         // A menu leaves the keyboard with the window it belongs to.
         if (!view.tool || !X11ShowWithoutKeyboard(host.window)) Sdl().SDL_ShowWindow(host.window);
-        host.placedByHost = true;
+        Measure(host); // a window manager may have put it in a frame of its own
         if (view.minimized) {
             Sdl().SDL_MinimizeWindow(host.window);
             host.minimized = true;
@@ -215,10 +220,20 @@ class SdlWindowsPresenter final : public Presenter {
         Sdl().SDL_GetWindowPosition(host.window, &nowX, &nowY);
         if (nowX == x && nowY == y) return;
         Sdl().SDL_SetWindowPosition(host.window, x, y);
-        Sdl().SDL_GetWindowPosition(host.window, &nowX, &nowY);
-        host.offsetX = nowX - host.rect.left;
-        host.offsetY = nowY - host.rect.top;
-        host.placedByHost = false;
+        Measure(host);
+    }
+
+    // Where the host window is now (SDL asks the host when it shows or moves one): the offset of
+    // the host's placing, and a move to hear back.
+    static void Measure(Host& host) {
+        constexpr std::size_t kRemembered = 64;
+        int x = 0;
+        int y = 0;
+        Sdl().SDL_GetWindowPosition(host.window, &x, &y);
+        host.offsetX = x - host.rect.left;
+        host.offsetY = y - host.rect.top;
+        host.placed.push_back({x, y});
+        if (host.placed.size() > kRemembered) host.placed.pop_front();
     }
 
     // The window's region as the host window's shape: its pixels opaque, the rest see-through.
@@ -321,14 +336,24 @@ class SdlWindowsPresenter final : public Presenter {
                 if (!host->minimized) return; // its first showing
                 ev.type = InputEvent::Type::Restored; // given back from the host's taskbar
                 break;
-            case SDL_WINDOWEVENT_MOVED:
-                // Where the host mapped it: its window manager's frame stands where it was asked to.
-                if (host->placedByHost) {
-                    host->offsetX = e.window.data1 - host->rect.left;
-                    host->offsetY = e.window.data2 - host->rect.top;
-                    host->placedByHost = false;
+            case SDL_WINDOWEVENT_MOVED: {
+                const auto own = std::find_if(host->placed.begin(), host->placed.end(), [&](const SDL_Point& p) {
+                    return p.x == e.window.data1 && p.y == e.window.data2;
+                });
+                if (own != host->placed.end()) {
+                    host->placed.erase(host->placed.begin(), own + 1); // one of this presenter's moves
+                    return;
                 }
-                return;
+                // The host moved it (a person dragging it with the window manager): the window
+                // moves there on the screen too.
+                ev.type = InputEvent::Type::Moved;
+                ev.x = e.window.data1 - host->offsetX;
+                ev.y = e.window.data2 - host->offsetY;
+                const int dx = ev.x - host->rect.left;
+                const int dy = ev.y - host->rect.top;
+                host->rect = {host->rect.left + dx, host->rect.top + dy, host->rect.right + dx, host->rect.bottom + dy};
+                break;
+            }
             default: return;
             }
             out.push_back(ev);

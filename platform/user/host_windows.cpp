@@ -1,7 +1,7 @@
 // The top-level windows as the host sees them: the presenter that shows each top-level window
 // as a window of the host's desktop asks here which there are (where, what shape, whose), and
-// what a person does to those host windows (close one, give one the keyboard) comes back here
-// as what the same act does on this screen.
+// what a person does to those host windows (close one, give one the keyboard, move one) comes
+// back here as what the same act does on this screen.
 #include <cstdint>
 
 #include "platform/display/presenter.h"
@@ -76,6 +76,12 @@ void HandleHostRequest(const InputEvent& request) {
         // would; a menu never takes the keyboard from the window it belongs to.
         if (w && !w->isChild() && w->visible() && w->enabled() && !(w->exStyle & win::WS_EX_TOOLWINDOW)) {
             win::SetActiveWindow(target);
+        }
+        break;
+    case InputEvent::Type::Moved:
+        if (w && !w->isChild()) {
+            win::SetWindowPos(target, nullptr, request.x, request.y, 0, 0,
+                              win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
         }
         break;
     case InputEvent::Type::Restored:

@@ -114,6 +114,7 @@ static bool QueuePresenterInput(std::uint32_t waitMs) {
         case InputEvent::Type::KeyUp: in.kind = RawInput::Kind::KeyUp; break;
         case InputEvent::Type::Quit:
         case InputEvent::Type::Activate:
+        case InputEvent::Type::Moved:
         case InputEvent::Type::Restored:
             HandleHostRequest(e);
             continue;

@@ -38,8 +38,8 @@ bool RegionContains(const Window& w, int x, int y);
 void TopLevelWindowsChanged();
 
 // host_windows.cpp: the presenter learns the top-level windows from here (a top-level window
-// was made); a person's request to a host window (InputEvent Quit, Activate, Restored) is
-// carried out.
+// was made); a person's request to a host window (InputEvent Quit, Activate, Moved,
+// Restored) is carried out.
 void ReportTopLevelViews();
 void HandleHostRequest(const InputEvent& request);
 

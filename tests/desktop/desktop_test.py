@@ -438,6 +438,38 @@ def windowed_shape(c):
     ends(p, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
 
 
+def windowed_moves(c):
+    # Dragged by its caption, the main window moves on the X screen as far as the mouse went;
+    # moved by the X server's client (a window manager), it moves on the simulated screen too:
+    # the hand shows over SCAN where SCAN is now.
+    c.with_x()
+    c.folder = os.path.join(c.work, "demo")
+    check(c.tool("demo", c.folder).returncode == 0, "scrubwell-machine demo failed")
+    p = c.start(True)
+    window = c.window_up()
+    time.sleep(0.5)
+    caption = (MAIN_WINDOW[0] + 60, MAIN_WINDOW[1] + 10)
+    c.x.run("xdotool", "mousemove", *map(str, caption), "mousedown", "1")
+    time.sleep(0.2)
+    for step in range(1, 21):
+        c.x.run("xdotool", "mousemove", str(caption[0] + 5 * step), str(caption[1] + 3 * step))
+    c.x.run("xdotool", "mouseup", "1")
+    time.sleep(0.5)
+    dragged = c.x.geometry(window)
+    print(f"after the drag: {dragged}")
+    check(dragged[:2] == (MAIN_WINDOW[0] + 100, MAIN_WINDOW[1] + 60), f"the drag left the X window at {dragged}")
+
+    c.x.run("xdotool", "windowmove", window, "100", "120")
+    time.sleep(0.5)
+    scan = (100 + SCAN_BUTTON[0] - MAIN_WINDOW[0], 120 + SCAN_BUTTON[1] - MAIN_WINDOW[1])
+    c.x.run("xdotool", "mousemove", *map(str, scan))
+    time.sleep(0.5)
+    probe = c.x.run(os.path.join(c.bin, "x_cursor_probe"))
+    check(probe.stdout.split()[:2] == ["32x32", "5,7"], f"over SCAN moved by the X server: {probe.stdout!r}")
+    p.send_signal(signal.SIGTERM)
+    ends(p, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
+
+
 def same_pixels(a, b):
     diff = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], capture_output=True, text=True)
     return diff.stderr.strip() == "0"
@@ -478,7 +510,7 @@ def windowed_system_menu(c):
 CASES = {f.__name__: f for f in (offscreen_idle_sigterm, offscreen_scan_sigterm, windowed_idle_sigterm,
                                   windowed_idle_display_lost, windowed_scan_display_lost, windowed_alt_f4,
                                   windowed_close_button, windowed_screenshot, windowed_hand_cursor,
-                                  windowed_system_menu, windowed_shape)}
+                                  windowed_system_menu, windowed_shape, windowed_moves)}
 # The same cases with the whole simulated screen in one X window.
 CASES.update({name.replace("windowed_", "desktop_"): CASES[name]
               for name in ("windowed_close_button", "windowed_screenshot", "windowed_system_menu")})

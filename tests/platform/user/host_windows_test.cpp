@@ -83,7 +83,7 @@ TEST_F(HostWindowsTest, TheViewsTellPlaceShapeVisibilityOwnerAndOrder) {
 
 // A host window's close request is the system close command of the window it shows, not of the
 // window in front; giving a host window the keyboard activates its window, unless a question
-// keeps it disabled.
+// keeps it disabled; the host moving a host window moves its window.
 TEST_F(HostWindowsTest, RequestsToAHostWindowGoToItsWindow) {
     win::HWND back = TopLevel(0, 0, 200, 100);
     win::HWND front = TopLevel(300, 0, 200, 100);
@@ -113,6 +113,18 @@ TEST_F(HostWindowsTest, RequestsToAHostWindowGoToItsWindow) {
     InjectInput(keyboard);
     Pump();
     EXPECT_EQ(win::GetActiveWindow(), front);
+
+    InputEvent moved;
+    moved.type = InputEvent::Type::Moved;
+    moved.window = IdOf(other);
+    moved.x = 40;
+    moved.y = 300;
+    InjectInput(moved);
+    Pump();
+    win::RECT r{};
+    win::GetWindowRect(other, &r);
+    EXPECT_TRUE(r == (win::RECT{40, 300, 240, 400}));
+    EXPECT_EQ(win::GetActiveWindow(), front); // moved, not activated
 }
 
 } // namespace
