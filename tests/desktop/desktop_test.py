@@ -180,6 +180,17 @@ class Case:
         self.folder = folder
         return folder
 
+    def demo_machine(self):
+        """The demo machine: its help program holds the hand cursor the buttons load."""
+        self.folder = os.path.join(self.work, "demo")
+        check(self.tool("demo", self.folder).returncode == 0, "scrubwell-machine demo failed")
+
+    def cursor(self):
+        """The X server's cursor now: [size, hot spot]."""
+        probe = self.x.run(os.path.join(self.bin, "x_cursor_probe"))
+        check(probe.returncode == 0, f"x_cursor_probe: {probe.stderr}")
+        return probe.stdout.split()[:2]
+
     def first_removed(self):
         return not os.path.exists(os.path.join(self.folder, "drives", "C", "aaa", "first.exe"))
 
@@ -392,17 +403,14 @@ def windowed_hand_cursor(c):
     # The demo machine's help program holds the hand cursor (32 x 32, hot spot 5,7) that the
     # buttons load; the X server shows it over SCAN and the arrow elsewhere.
     c.with_x()
-    c.folder = os.path.join(c.work, "demo")
-    check(c.tool("demo", c.folder).returncode == 0, "scrubwell-machine demo failed")
+    c.demo_machine()
     p = c.start(True)
     window = c.window_up()
 
     def cursor_at(point):
         c.x.run("xdotool", "mousemove", "--window", window, *map(str, c.at(point)))
         time.sleep(0.5)
-        probe = c.x.run(os.path.join(c.bin, "x_cursor_probe"))
-        check(probe.returncode == 0, f"x_cursor_probe: {probe.stderr}")
-        return probe.stdout.split()[:2]
+        return c.cursor()
 
     hand = ["32x32", "5,7"]
     away = (MAIN_WINDOW[0] + 260, MAIN_WINDOW[1] + 200)  # the text under the buttons
@@ -443,8 +451,7 @@ def windowed_moves(c):
     # moved by the X server's client (a window manager), it moves on the simulated screen too:
     # the hand shows over SCAN where SCAN is now.
     c.with_x()
-    c.folder = os.path.join(c.work, "demo")
-    check(c.tool("demo", c.folder).returncode == 0, "scrubwell-machine demo failed")
+    c.demo_machine()
     p = c.start(True)
     window = c.window_up()
     time.sleep(0.5)
@@ -464,8 +471,7 @@ def windowed_moves(c):
     scan = (100 + SCAN_BUTTON[0] - MAIN_WINDOW[0], 120 + SCAN_BUTTON[1] - MAIN_WINDOW[1])
     c.x.run("xdotool", "mousemove", *map(str, scan))
     time.sleep(0.5)
-    probe = c.x.run(os.path.join(c.bin, "x_cursor_probe"))
-    check(probe.stdout.split()[:2] == ["32x32", "5,7"], f"over SCAN moved by the X server: {probe.stdout!r}")
+    check(c.cursor() == ["32x32", "5,7"], f"over SCAN moved by the X server the cursor is {c.cursor()}")
     p.send_signal(signal.SIGTERM)
     ends(p, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
 
