@@ -173,8 +173,9 @@ class SdlWindowsPresenter final : public Presenter {
         Uint32 flags = SDL_WINDOW_HIDDEN;
         // A menu is the host's popup menu: no taskbar entry, not the window manager's to place.
         if (view.tool) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
-        host.window = Sdl().SDL_CreateShapedWindow(view.title.c_str(), static_cast<unsigned>(view.rect.left),
-                                                   static_cast<unsigned>(view.rect.top), Width(view.rect),
+        // SDL takes the first place as unsigned; Place below moves it where it belongs.
+        host.window = Sdl().SDL_CreateShapedWindow(view.title.c_str(), static_cast<unsigned>(std::max(0, view.rect.left)),
+                                                   static_cast<unsigned>(std::max(0, view.rect.top)), Width(view.rect),
                                                    Height(view.rect), flags);
         if (!host.window) return false;
         host.sdlId = Sdl().SDL_GetWindowID(host.window);
