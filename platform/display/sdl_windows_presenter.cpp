@@ -96,7 +96,9 @@ class SdlWindowsPresenter final : public Presenter {
 
     void Present(const Screen& screen, const Region& dirty) override {
         if (lost_) return;
-        Region area = dirty | Follow();
+        Follow();
+        Region area = dirty | fresh_;
+        fresh_.Clear();
         area.Intersect(screen.Bounds());
         for (auto& [id, host] : hosts_) {
             if (!host.minimized) Copy(screen, host, area & Region(host.rect));
@@ -127,10 +129,9 @@ class SdlWindowsPresenter final : public Presenter {
     }
 
   private:
-    // Brings the host windows in line with the screen's top-level windows; answers the screen
-    // area of host windows that show nothing yet.
-    Region Follow() {
-        Region fresh;
+    // Brings the host windows in line with the screen's top-level windows; the screen area of
+    // host windows that show nothing yet is fresh_ for the next frame.
+    void Follow() {
         std::set<std::uintptr_t> shown;
         const std::vector<TopLevelView> views = TopLevelViews();
         // Bottom first: an owner's host window is there before its question's.
@@ -146,7 +147,7 @@ class SdlWindowsPresenter final : public Presenter {
                 Host host;
                 if (!Make(*view, host)) continue;
                 hosts_.emplace(view->id, std::move(host));
-                fresh.Union(view->rect);
+                fresh_.Union(view->rect);
             } else {
                 Update(*view, found->second);
             }
@@ -166,7 +167,6 @@ class SdlWindowsPresenter final : public Presenter {
             }
             break;
         }
-        return fresh;
     }
 
     bool Make(const TopLevelView& view, Host& host) {
@@ -371,6 +371,7 @@ class SdlWindowsPresenter final : public Presenter {
     SdlCursors cursors_;
     std::map<std::uintptr_t, Host> hosts_; // by the window's id
     std::uintptr_t front_ = 0;            // the window whose host window was last raised
+    Region fresh_;                        // screen area of new host windows, to show whole
 };
 
 } // namespace
