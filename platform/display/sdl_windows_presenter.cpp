@@ -60,8 +60,8 @@ struct Host {
     // Where the host put the window, less where it was asked to (a window manager's frame).
     int offsetX = 0;
     int offsetY = 0;
-    // Where this presenter put it, each still to be heard back from the host as a move; a move
-    // the host reports that is not among them is the host's own (a window manager's).
+    // Where this presenter put it lately; a move the host reports that is not among them is the
+    // host's own (a window manager's).
     std::deque<SDL_Point> placed;
 };
 
@@ -225,7 +225,7 @@ class SdlWindowsPresenter final : public Presenter {
     }
 
     // Where the host window is now (SDL asks the host when it shows or moves one): the offset of
-    // the host's placing, and a move to hear back.
+    // the host's placing, and a place of this presenter's own.
     static void Measure(Host& host) {
         constexpr std::size_t kRemembered = 64;
         int x = 0;
@@ -341,10 +341,9 @@ class SdlWindowsPresenter final : public Presenter {
                 const auto own = std::find_if(host->placed.begin(), host->placed.end(), [&](const SDL_Point& p) {
                     return p.x == e.window.data1 && p.y == e.window.data2;
                 });
-                if (own != host->placed.end()) {
-                    host->placed.erase(host->placed.begin(), own + 1); // one of this presenter's moves
-                    return;
-                }
+                // One of this presenter's moves, heard back once or twice (SDL reports it when it
+                // moves the window, and again, late, when the host's notice of it arrives).
+                if (own != host->placed.end()) return;
                 // The host moved it (a person dragging it with the window manager): the window
                 // moves there on the screen too.
                 ev.type = InputEvent::Type::Moved;
