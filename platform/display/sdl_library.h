@@ -19,7 +19,7 @@ namespace platform {
     X(SDL_CreateSystemCursor) X(SDL_CreateTexture) X(SDL_CreateWindow) X(SDL_DestroyRenderer)      \
     X(SDL_DestroyTexture) X(SDL_DestroyWindow) X(SDL_FillRect) X(SDL_FreeCursor) X(SDL_FreeSurface) \
     X(SDL_GetCurrentVideoDriver) X(SDL_GetModState) X(SDL_GetWindowID) X(SDL_GetWindowPosition)      \
-    X(SDL_GetWindowSurface) X(SDL_InitSubSystem)                                                 \
+    X(SDL_GetWindowSurface) X(SDL_HideWindow) X(SDL_InitSubSystem)                               \
     X(SDL_MinimizeWindow) X(SDL_PollEvent) X(SDL_QuitSubSystem) X(SDL_RaiseWindow)                 \
     X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_RenderSetLogicalSize)          \
     X(SDL_RestoreWindow) X(SDL_SetCursor) X(SDL_SetHint) X(SDL_SetWindowModalFor)                  \
@@ -29,7 +29,7 @@ namespace platform {
 // The calls whose declarations are not in SDL.h, with their pointer types spelled out.
 #define SW_SDL_SYSWM_CALLS(X) X(SDL_GetWindowWMInfo)
 #define SW_X11_CALLS(X)                                                                              \
-    X(XFlush) X(XMapRaised) X(XQueryPointer) X(XSetIOErrorHandler)                                 \
+    X(XFlush) X(XGetWindowAttributes) X(XMapRaised) X(XQueryPointer) X(XSetIOErrorHandler)         \
     X(XSetIOErrorExitHandler)
 
 struct SdlLibrary {
@@ -43,6 +43,8 @@ struct SdlLibrary {
     void (*XSetIOErrorExitHandler)(_XDisplay*, IoErrorExitHandler, void*) = nullptr;
     int (*XFlush)(_XDisplay*) = nullptr;
     int (*XMapRaised)(_XDisplay*, unsigned long) = nullptr;
+    // The attributes' struct (XWindowAttributes) has no name to declare without Xlib.h.
+    int (*XGetWindowAttributes)(_XDisplay*, unsigned long, void*) = nullptr;
     int (*XQueryPointer)(_XDisplay*, unsigned long, unsigned long*, unsigned long*, int*, int*, int*, int*,
                          unsigned int*) = nullptr;
 };

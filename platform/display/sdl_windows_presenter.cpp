@@ -190,10 +190,7 @@ class SdlWindowsPresenter final : public Presenter {
         // A menu leaves the keyboard with the window it belongs to.
         if (!view.tool || !X11ShowWithoutKeyboard(host.window)) Sdl().SDL_ShowWindow(host.window);
         Measure(host); // a window manager may have put it in a frame of its own
-        if (view.minimized) {
-            Sdl().SDL_MinimizeWindow(host.window);
-            host.minimized = true;
-        }
+        if (view.minimized) Minimize(host);
         return true;
     }
 
@@ -204,12 +201,24 @@ class SdlWindowsPresenter final : public Presenter {
         }
         if (!SameShape(view, host.shaped, host.shape)) Shape(view, host);
         if (view.minimized && !host.minimized) {
-            Sdl().SDL_MinimizeWindow(host.window);
-            host.minimized = true;
+            Minimize(host);
         } else if (!view.minimized && host.minimized) {
-            Sdl().SDL_RestoreWindow(host.window);
+            // Given back; without a window manager, shown again.
+            if (X11HasWindowManager(host.window)) {
+                Sdl().SDL_RestoreWindow(host.window);
+            } else {
+                Sdl().SDL_ShowWindow(host.window);
+            }
             host.minimized = false;
         }
+    }
+
+    // To the host's taskbar; where no window manager runs there is none, and the window goes
+    // from the screen (mapping it again gives it back, as a taskbar would).
+    static void Minimize(Host& host) {
+        Sdl().SDL_MinimizeWindow(host.window);
+        if (!X11HasWindowManager(host.window)) Sdl().SDL_HideWindow(host.window);
+        host.minimized = true;
     }
 
     // Moves the host window where its window stands (SDL waits for the host to move it).
@@ -333,6 +342,7 @@ class SdlWindowsPresenter final : public Presenter {
             case SDL_WINDOWEVENT_CLOSE: ev.type = InputEvent::Type::Quit; break;
             case SDL_WINDOWEVENT_FOCUS_GAINED: ev.type = InputEvent::Type::Activate; break;
             case SDL_WINDOWEVENT_LEAVE: ev.type = InputEvent::Type::MouseMove; PlaceMouse(nullptr, ev); break;
+            case SDL_WINDOWEVENT_SHOWN: // mapped again where no window manager runs
             case SDL_WINDOWEVENT_RESTORED:
                 if (!host->minimized) return; // its first showing
                 ev.type = InputEvent::Type::Restored; // given back from the host's taskbar

@@ -29,6 +29,15 @@ bool X11PointerOnRoot(SDL_Window* window, int* x, int* y) {
                                &windowY, &buttons) != 0;
 }
 
+bool X11HasWindowManager(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!X11Of(window, info)) return true;
+    XWindowAttributes root{};
+    Display* display = info.info.x11.display;
+    if (!Sdl().XGetWindowAttributes(display, DefaultRootWindow(display), &root)) return true;
+    return (root.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
 bool X11ShowWithoutKeyboard(SDL_Window* window) {
     SDL_SysWMinfo info;
     if (!X11Of(window, info)) return false;

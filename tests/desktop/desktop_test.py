@@ -481,12 +481,13 @@ def same_pixels(a, b):
     return diff.stderr.strip() == "0"
 
 
-def windowed_system_menu(c):
-    # Alt+Space opens the main window's system menu on the X screen and Esc closes it; Minimize
-    # sends the desktop window to the window manager's icons, and giving it back (mapping it, as
-    # a click on its icon does) shows the main window again.
+def system_menu(c, window_manager):
+    """Alt+Space opens the main window's system menu on the X screen and Esc closes it; Minimize
+    sends the program's X window to the window manager's icons (without one, off the screen),
+    and giving it back (mapping it, as a click on its icon does) shows the main window again."""
     c.with_x()
-    c.x.window_manager(c.work)
+    if window_manager:
+        c.x.window_manager(c.work)
     c.machine()
     p = c.start(True)
     window = c.window_up()
@@ -513,10 +514,19 @@ def windowed_system_menu(c):
     ends(p, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
 
 
+def windowed_system_menu(c):
+    system_menu(c, True)
+
+
+def windowed_system_menu_no_wm(c):
+    system_menu(c, False)
+
+
 CASES = {f.__name__: f for f in (offscreen_idle_sigterm, offscreen_scan_sigterm, windowed_idle_sigterm,
                                   windowed_idle_display_lost, windowed_scan_display_lost, windowed_alt_f4,
                                   windowed_close_button, windowed_screenshot, windowed_hand_cursor,
-                                  windowed_system_menu, windowed_shape, windowed_moves)}
+                                  windowed_system_menu, windowed_system_menu_no_wm, windowed_shape,
+                                  windowed_moves)}
 # The same cases with the whole simulated screen in one X window.
 CASES.update({name.replace("windowed_", "desktop_"): CASES[name]
               for name in ("windowed_close_button", "windowed_screenshot", "windowed_system_menu")})
