@@ -23,7 +23,8 @@ namespace platform {
     X(SDL_MinimizeWindow) X(SDL_PollEvent) X(SDL_QuitSubSystem) X(SDL_RaiseWindow)                 \
     X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_RenderSetLogicalSize)          \
     X(SDL_RestoreWindow) X(SDL_SetCursor) X(SDL_SetHint) X(SDL_SetWindowModalFor)                  \
-    X(SDL_SetWindowPosition) X(SDL_SetWindowShape) X(SDL_ShowCursor) X(SDL_ShowWindow)             \
+    X(SDL_SetWindowPosition) X(SDL_SetWindowShape) X(SDL_SetWindowTitle) X(SDL_ShowCursor)         \
+    X(SDL_ShowWindow)                                                                              \
     X(SDL_UpdateTexture) X(SDL_UpdateWindowSurface) X(SDL_UpdateWindowSurfaceRects)               \
     X(SDL_WaitEventTimeout)
 // The calls whose declarations are not in SDL.h, with their pointer types spelled out.

@@ -174,8 +174,9 @@ class SdlWindowsPresenter final : public Presenter {
         // A menu is the host's popup menu: no taskbar entry, not the window manager's to place.
         if (view.tool) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
         // SDL takes the first place as unsigned; Place below moves it where it belongs.
-        host.window = Sdl().SDL_CreateShapedWindow(view.title.c_str(), static_cast<unsigned>(std::max(0, view.rect.left)),
-                                                   static_cast<unsigned>(std::max(0, view.rect.top)), Width(view.rect),
+        const unsigned left = static_cast<unsigned>(std::max(0, view.rect.left));
+        const unsigned top = static_cast<unsigned>(std::max(0, view.rect.top));
+        host.window = Sdl().SDL_CreateShapedWindow(view.title.c_str(), left, top, Width(view.rect),
                                                    Height(view.rect), flags);
         if (!host.window) return false;
         host.sdlId = Sdl().SDL_GetWindowID(host.window);
@@ -200,6 +201,10 @@ class SdlWindowsPresenter final : public Presenter {
             Place(host);
         }
         if (!SameShape(view, host.shaped, host.shape)) Shape(view, host);
+        if (view.title != host.title) {
+            Sdl().SDL_SetWindowTitle(host.window, view.title.c_str());
+            host.title = view.title;
+        }
         if (view.minimized && !host.minimized) {
             Minimize(host);
         } else if (!view.minimized && host.minimized) {
@@ -280,8 +285,10 @@ class SdlWindowsPresenter final : public Presenter {
         for (const win::RECT& r : area.Rects()) {
             const SDL_Rect to{r.left - host.rect.left, r.top - host.rect.top, Width(r), Height(r)};
             if (to.x < 0 || to.y < 0 || to.x + to.w > surface->w || to.y + to.h > surface->h) continue;
-            const std::uint32_t* from = screen.pixels() + static_cast<std::size_t>(r.top) * screen.stridePixels() + r.left;
-            auto* into = static_cast<Uint8*>(surface->pixels) + static_cast<std::size_t>(to.y) * surface->pitch +
+            const std::size_t fromRow = static_cast<std::size_t>(r.top) * screen.stridePixels();
+            const std::uint32_t* from = screen.pixels() + fromRow + r.left;
+            const std::size_t intoRow = static_cast<std::size_t>(to.y) * surface->pitch;
+            auto* into = static_cast<Uint8*>(surface->pixels) + intoRow +
                          static_cast<std::size_t>(to.x) * surface->format->BytesPerPixel;
             // RGB888 is SDL's name for 32-bit 0x00RRGGBB words: the framebuffer's own format.
             Sdl().SDL_ConvertPixels(to.w, to.h, SDL_PIXELFORMAT_RGB888, from, screen.stridePixels() * 4,
@@ -348,9 +355,10 @@ class SdlWindowsPresenter final : public Presenter {
                 ev.type = InputEvent::Type::Restored; // given back from the host's taskbar
                 break;
             case SDL_WINDOWEVENT_MOVED: {
-                const auto own = std::find_if(host->placed.begin(), host->placed.end(), [&](const SDL_Point& p) {
-                    return p.x == e.window.data1 && p.y == e.window.data2;
-                });
+                const auto own = std::find_if(host->placed.begin(), host->placed.end(),
+                                              [&](const SDL_Point& p) {
+                                                  return p.x == e.window.data1 && p.y == e.window.data2;
+                                              });
                 // One of this presenter's moves, heard back once or twice (SDL reports it when it
                 // moves the window, and again, late, when the host's notice of it arrives).
                 if (own != host->placed.end()) return;
@@ -361,7 +369,8 @@ class SdlWindowsPresenter final : public Presenter {
                 ev.y = e.window.data2 - host->offsetY;
                 const int dx = ev.x - host->rect.left;
                 const int dy = ev.y - host->rect.top;
-                host->rect = {host->rect.left + dx, host->rect.top + dy, host->rect.right + dx, host->rect.bottom + dy};
+                host->rect = {host->rect.left + dx, host->rect.top + dy, host->rect.right + dx,
+                              host->rect.bottom + dy};
                 break;
             }
             default: return;

@@ -40,8 +40,8 @@ TEST_F(HostWindowsTest, TheViewsTellPlaceShapeVisibilityOwnerAndOrder) {
     win::DeleteObject(top);
     ASSERT_TRUE(win::SetWindowRgn(main, shape, win::FALSE));
     win::HWND hidden = TopLevel(0, 0, 50, 50, win::WS_POPUP);
-    win::HWND question = win::CreateWindowExA(0, "Recorder", "Question?", win::WS_POPUP | win::WS_CAPTION, 150, 100,
-                                              120, 80, main, nullptr, nullptr, nullptr);
+    win::HWND question = win::CreateWindowExA(0, "Recorder", "Question?", win::WS_POPUP | win::WS_CAPTION,
+                                              150, 100, 120, 80, main, nullptr, nullptr, nullptr);
     win::EnableWindow(main, win::FALSE);
     win::ShowWindow(question, win::SW_SHOW);
 
