@@ -27,6 +27,8 @@ MAIN_WINDOW = (248, 215)
 MAIN_SIZE = (600, 462)
 MAIN_REGION = (527, 338)
 SCAN_BUTTON = (358, 295)
+# The NO button of the question "Terminate the Scan now?", in the coordinates of its own window.
+QUESTION_NO = (208, 88)
 # The X window's title: the main window's caption, or the whole screen's window's.
 TITLES = {"sdl": "Scrubwell Ver 1.0", "desktop": "Scrubwell machine"}
 
@@ -57,7 +59,7 @@ class XServer:
     """Xvfb on a display number it picks itself."""
 
     def __init__(self):
-        for tool in ("Xvfb", "xdotool", "import", "compare"):
+        for tool in ("Xvfb", "xdotool", "import", "compare", "xprop"):
             if not shutil.which(tool):
                 raise Skip(f"{tool} is not installed (scripts/setup installs it)")
         read, write = os.pipe()
@@ -481,6 +483,38 @@ def same_pixels(a, b):
     return diff.stderr.strip() == "0"
 
 
+def windowed_question(c):
+    # The question a close request asks during a scan is an X window of its own, over the main
+    # window and transient for it; a click on its NO answers it there, and the scan goes on.
+    c.with_x()
+    c.machine(files=30000)
+    p = c.start(True)
+    window = c.window_up()
+    c.click_scan(window)
+    wait_until(c.first_removed, 30, "the scan never started")
+    c.x.run(os.path.join(c.bin, "x_close_request"), window)
+
+    def question():
+        found = c.x.run("xdotool", "search", "--onlyvisible", "--name", TITLES["sdl"]).stdout.split()
+        others = [w for w in found if w != window]
+        return others[0] if others else None
+
+    wait_until(lambda: question() is not None, 10, "no question came as a window of its own")
+    asking = question()
+    qx, qy, qw, qh = c.x.geometry(asking)
+    mx, my, mw, mh = c.x.geometry(window)
+    print(f"the question's X window: {(qx, qy, qw, qh)}")
+    check(mx < qx and qx + qw < mx + mw and my < qy and qy + qh < my + mh,
+          f"the question at {(qx, qy, qw, qh)} is not over the main window {(mx, my, mw, mh)}")
+    owner = c.x.run("xprop", "-id", asking, "WM_TRANSIENT_FOR").stdout.split()
+    check(owner and int(owner[-1], 16) == int(window), f"the question is not transient for the main window: {owner}")
+    c.x.run("xdotool", "mousemove", "--window", asking, *map(str, QUESTION_NO))
+    time.sleep(0.2)
+    c.x.run("xdotool", "click", "1")
+    wait_until(lambda: question() is None, 5, "NO left the question on the screen")
+    check(p.poll() is None, "NO ended the program")
+
+
 def system_menu(c, window_manager):
     """Alt+Space opens the main window's system menu on the X screen and Esc closes it; Minimize
     sends the program's X window to the window manager's icons (without one, off the screen),
@@ -526,7 +560,7 @@ CASES = {f.__name__: f for f in (offscreen_idle_sigterm, offscreen_scan_sigterm,
                                   windowed_idle_display_lost, windowed_scan_display_lost, windowed_alt_f4,
                                   windowed_close_button, windowed_screenshot, windowed_hand_cursor,
                                   windowed_system_menu, windowed_system_menu_no_wm, windowed_shape,
-                                  windowed_moves)}
+                                  windowed_moves, windowed_question)}
 # The same cases with the whole simulated screen in one X window.
 CASES.update({name.replace("windowed_", "desktop_"): CASES[name]
               for name in ("windowed_close_button", "windowed_screenshot", "windowed_system_menu")})
