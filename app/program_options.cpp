@@ -3,6 +3,9 @@
 #include "cli/command_line.h"
 
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace app {
 
@@ -12,11 +15,13 @@ std::variant<ProgramOptions, int> ParseProgramOptions(int argc, const char* cons
     CLI::App cmd("Finds and removes the W32/Crypt trojan family on a simulated Windows machine.",
                  "scrubwell");
     cli::Describe(cmd, "", "Each option wins over its environment variable. See scrubwell(1).");
-    bool window = false, offscreen = false;
+    bool window = false, desktop = false, offscreen = false;
     cmd.add_option("--machine", options.machine, "The machine folder to clean (SCRUBWELL_MACHINE)")
         ->type_name("DIR");
     cmd.add_flag("--window", window,
-                 "Show the program in a desktop window (SCRUBWELL_DISPLAY=sdl)");
+                 "Show each of the program's windows as a desktop window (SCRUBWELL_DISPLAY=sdl)");
+    cmd.add_flag("--desktop", desktop,
+                 "Show the whole simulated screen in one desktop window (SCRUBWELL_DISPLAY=desktop)");
     cmd.add_flag("--offscreen", offscreen, "Run without a screen (SCRUBWELL_DISPLAY=offscreen)");
     cmd.add_option("--script", options.script,
                    "Drive the program with the steps of FILE (SCRUBWELL_SCRIPT)")
@@ -27,9 +32,15 @@ std::variant<ProgramOptions, int> ParseProgramOptions(int argc, const char* cons
     cmd.add_option("--report", options.report, "Write a JSON report of the run to FILE")
         ->type_name("FILE");
     if (auto done = cli::Parse(cmd, argc, argv, out, err)) return *done;
-    if (window && offscreen) return cli::UsageError(cmd, "--window excludes --offscreen", err);
-    if (window) options.display = "sdl";
-    if (offscreen) options.display = "offscreen";
+    // One screen at most.
+    std::vector<std::pair<const char*, const char*>> screens;
+    if (window) screens.emplace_back("--window", "sdl");
+    if (desktop) screens.emplace_back("--desktop", "desktop");
+    if (offscreen) screens.emplace_back("--offscreen", "offscreen");
+    if (screens.size() > 1) {
+        return cli::UsageError(cmd, std::string(screens[0].first) + " excludes " + screens[1].first, err);
+    }
+    if (!screens.empty()) options.display = screens[0].second;
     return options;
 }
 

@@ -24,6 +24,7 @@ struct PumpState {
     std::uint64_t lastFrameMs = 0;
     std::uint64_t frames = 0;
     HeldPaintsHook heldPaints = nullptr;
+    TopLevelViewsHook topLevels = nullptr;
 };
 
 PumpState& State() {
@@ -31,14 +32,17 @@ PumpState& State() {
     return state;
 }
 
-bool WantsSdl() {
+enum class Choice { Offscreen, Windows, Desktop };
+
+Choice ChosenPresenter() {
     if (const char* choice = std::getenv("SCRUBWELL_DISPLAY")) {
-        if (std::strcmp(choice, "sdl") == 0) return true;
-        if (std::strcmp(choice, "offscreen") == 0) return false;
+        if (std::strcmp(choice, "sdl") == 0) return Choice::Windows;
+        if (std::strcmp(choice, "desktop") == 0) return Choice::Desktop;
+        if (std::strcmp(choice, "offscreen") == 0) return Choice::Offscreen;
     }
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
+    return (x11 && *x11) || (wayland && *wayland) ? Choice::Windows : Choice::Offscreen;
 }
 
 // A new clock (tests install one each) starts the frame timing afresh.
@@ -67,7 +71,15 @@ void PresentIfDue(PumpState& s) {
 Presenter& CurrentPresenter() {
     PumpState& s = State();
     if (!s.presenter) {
-        if (WantsSdl()) s.presenter = MakeSdlPresenter();
+        switch (ChosenPresenter()) {
+        case Choice::Windows:
+            // A host that cannot shape windows still shows the whole screen.
+            s.presenter = MakeSdlWindowsPresenter();
+            if (!s.presenter) s.presenter = MakeSdlPresenter();
+            break;
+        case Choice::Desktop: s.presenter = MakeSdlPresenter(); break;
+        case Choice::Offscreen: break;
+        }
         if (!s.presenter) s.presenter = MakeOffscreenPresenter();
     }
     return *s.presenter;
@@ -118,6 +130,13 @@ std::uint64_t PresentedFrames() { return State().frames; }
 std::uint64_t FrameIntervalMs() { return kFrameIntervalMs; }
 
 void SetHeldPaintsHook(HeldPaintsHook hook) { State().heldPaints = hook; }
+
+void SetTopLevelViewsHook(TopLevelViewsHook hook) { State().topLevels = hook; }
+
+std::vector<TopLevelView> TopLevelViews() {
+    TopLevelViewsHook hook = State().topLevels;
+    return hook ? hook() : std::vector<TopLevelView>{};
+}
 
 void FinishHeldPaints(bool frameBegins) {
     if (HeldPaintsHook hook = State().heldPaints) hook(frameBegins);

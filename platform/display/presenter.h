@@ -1,14 +1,17 @@
-// Presenters show the machine's screen to a person and bring back their input: an SDL2
-// desktop window, or nothing at all (offscreen: tests, CI, machines without a display).
+// Presenters show the machine's screen to a person and bring back their input: each top-level
+// window of the screen as a window of the host's desktop, the whole screen in one desktop
+// window, or nothing at all (offscreen: tests, CI, machines without a display).
 // The window system's idle wait calls PresentAndPoll; it shows what was painted, at most 60
 // frames a second however often windows paint, and returns the input that arrived.
 //
-// Choice of presenter: SCRUBWELL_DISPLAY=offscreen|sdl; without it, sdl when DISPLAY or
-// WAYLAND_DISPLAY is set, offscreen otherwise (also when the SDL window cannot be opened).
+// Choice of presenter: SCRUBWELL_DISPLAY=sdl|desktop|offscreen (sdl: a host window per
+// top-level window; desktop: the whole screen in one); without it, sdl when DISPLAY or
+// WAYLAND_DISPLAY is set, offscreen otherwise (also when SDL cannot open a window).
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/gdi/region.h"
@@ -30,11 +33,16 @@ struct InputEvent {
         MouseWheel, // x, y, wheelDelta
         KeyDown,    // vk, repeat, ch
         KeyUp,      // vk
-        Quit,       // the person asked to close the desktop window (its close button)
+        Quit,       // the person asked to close a host window (its close button): `window`, or
+                    // the whole-screen window when 0
         SessionEnd, // the session ended: a stop signal, or the display went away (session_end.h)
-        Restored,   // the person gave the minimised desktop window back (the host's taskbar)
+        Restored,   // the person gave a minimised host window back (the host's taskbar)
+        Activate,   // the person made `window`'s host window the one with the keyboard
+        Moved,      // the host moved `window`'s host window: the window stands at x, y now
     };
     Type type = Type::MouseMove;
+    // The top-level window (TopLevelView::id) a host window's request is about.
+    std::uintptr_t window = 0;
     int x = 0; // screen coordinates of the mouse, for every mouse event
     int y = 0;
     int button = 0;     // 0 left, 1 right, 2 middle
@@ -60,6 +68,26 @@ struct CursorShape {
     const resources::IconImage* image = nullptr; // otherwise; lives as long as the handle
 };
 
+// A top-level window of the screen as the window system reports it to the presenter, which may
+// show it as a window of the host's own.
+struct TopLevelView {
+    std::uintptr_t id = 0;            // the window's handle
+    std::string title;                // its caption text
+    win::RECT rect{};                 // screen coordinates
+    bool shaped = false;              // it has a window region: the pixels it owns are...
+    std::vector<win::RECT> shape;     // ...these, in window coordinates
+    bool visible = false;             // shown on the screen (also while minimised)
+    bool minimized = false;
+    bool caption = false;             // the window system draws a caption bar for it
+    bool tool = false;                // a menu or tool window: never the one with the keyboard
+    std::uintptr_t owner = 0;         // the top-level window it belongs to (0: none)
+    bool modal = false;               // its owner is disabled while it is up: a question
+};
+// Every top-level window, topmost first.
+using TopLevelViewsHook = std::vector<TopLevelView> (*)();
+void SetTopLevelViewsHook(TopLevelViewsHook hook);
+std::vector<TopLevelView> TopLevelViews();
+
 class Presenter {
   public:
     virtual ~Presenter() = default;
@@ -71,7 +99,7 @@ class Presenter {
     virtual void WaitForInput(std::uint32_t maxWaitMs, std::vector<InputEvent>& out) = 0;
     // Shows `shape` as the mouse cursor over the screen (nothing without a person to see it).
     virtual void ShowCursor(const CursorShape&) {}
-    // Every window of the screen was minimised: the desktop window goes to the host's taskbar
+    // Every window of the screen was minimised: the host windows go to the host's taskbar
     // (nothing without a person to see it).
     virtual void Minimize() {}
 };
@@ -80,6 +108,9 @@ class Presenter {
 std::unique_ptr<Presenter> MakeOffscreenPresenter();
 // A desktop window of the screen's size; null when SDL cannot be loaded or cannot open one.
 std::unique_ptr<Presenter> MakeSdlPresenter();
+// A host window for each visible top-level window (TopLevelViews); null when SDL cannot be
+// loaded or the host cannot shape windows.
+std::unique_ptr<Presenter> MakeSdlWindowsPresenter();
 
 // The process's presenter, chosen on first use as described above.
 Presenter& CurrentPresenter();

@@ -26,14 +26,18 @@ bool Load(SdlLibrary& lib) {
     SW_SDL_SYSWM_CALLS(SW_RESOLVE_SDL)
 #undef SW_RESOLVE_SDL
     if (!all) return false;
-    // Xlib only serves to hear the loss of an X display; SDL on another video driver does
-    // without it.
+    // Xlib only serves to hear the loss of an X display and to ask what SDL does not tell
+    // (x11_input.h); SDL on another video driver does without it.
     if (void* x11 = dlopen(kX11Name, RTLD_NOW | RTLD_LOCAL)) {
-        bool both = true;
-#define SW_RESOLVE_X11(name) both = Resolve(x11, #name, lib.name) && both;
+        bool every = true;
+#define SW_RESOLVE_X11(name) every = Resolve(x11, #name, lib.name) && every;
         SW_X11_CALLS(SW_RESOLVE_X11)
 #undef SW_RESOLVE_X11
-        if (!both) lib.XSetIOErrorHandler = nullptr;
+        if (!every) {
+#define SW_FORGET_X11(name) lib.name = nullptr;
+            SW_X11_CALLS(SW_FORGET_X11)
+#undef SW_FORGET_X11
+        }
     }
     return true;
 }

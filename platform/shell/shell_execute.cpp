@@ -24,7 +24,7 @@ constexpr const char* kRequestsFile = "shell-requests.txt";
 bool HostHasDisplay() {
     if (const char* choice = std::getenv("SCRUBWELL_DISPLAY")) {
         if (std::strcmp(choice, "offscreen") == 0) return false;
-        if (std::strcmp(choice, "sdl") == 0) return true;
+        if (std::strcmp(choice, "sdl") == 0 || std::strcmp(choice, "desktop") == 0) return true;
     }
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");

@@ -120,7 +120,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         return nullptr;
     }
     if (!Find(hwnd)) return nullptr;
-    if (!Find(hwnd)->isChild()) TopLevelWindowsChanged();
+    if (!Find(hwnd)->isChild()) {
+        ReportTopLevelViews();
+        TopLevelWindowsChanged();
+    }
     if (style & WS_VISIBLE) ShowWindow(hwnd, SW_SHOW);
     return hwnd;
 }

@@ -112,25 +112,11 @@ static bool QueuePresenterInput(std::uint32_t waitMs) {
         case InputEvent::Type::MouseWheel: in.kind = RawInput::Kind::Wheel; break;
         case InputEvent::Type::KeyDown: in.kind = RawInput::Kind::KeyDown; break;
         case InputEvent::Type::KeyUp: in.kind = RawInput::Kind::KeyUp; break;
-        case InputEvent::Type::Quit: {
-            // The host window's close request is the system close command of the window in
-            // front, as its own close box gives it: a dialog takes it as Cancel.
-            const win::HWND front = win::GetActiveWindow();
-            if (front) {
-                win::PostMessageA(RootWindowOf(front), win::WM_SYSCOMMAND, win::SC_CLOSE, 0);
-            } else {
-                win::PostQuitMessage(0);
-            }
-            continue;
-        }
+        case InputEvent::Type::Quit:
+        case InputEvent::Type::Activate:
+        case InputEvent::Type::Moved:
         case InputEvent::Type::Restored:
-            // The desktop window is back: so are the windows that were minimised with it.
-            for (win::HWND top : TopLevelWindows()) {
-                Window* t = Find(top);
-                if (t && t->visible() && (t->style & win::WS_MINIMIZE)) {
-                    win::PostMessageA(top, win::WM_SYSCOMMAND, win::SC_RESTORE, 0);
-                }
-            }
+            HandleHostRequest(e);
             continue;
         case InputEvent::Type::SessionEnd:
             Q().sessionEnded = true;

@@ -2,6 +2,7 @@
 // another when a window appears, moves, changes or goes.
 #pragma once
 
+#include "platform/display/presenter.h"
 #include "platform/user/window.h"
 
 namespace platform::user {
@@ -35,5 +36,11 @@ bool RegionContains(const Window& w, int x, int y);
 
 // find_window.cpp: top-level windows appeared, went or changed caption.
 void TopLevelWindowsChanged();
+
+// host_windows.cpp: the presenter learns the top-level windows from here (a top-level window
+// was made); a person's request to a host window (InputEvent Quit, Activate, Moved,
+// Restored) is carried out.
+void ReportTopLevelViews();
+void HandleHostRequest(const InputEvent& request);
 
 } // namespace platform::user

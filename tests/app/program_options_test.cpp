@@ -62,6 +62,7 @@ TEST_F(ProgramOptionsTest, EachOptionSetsItsVariableAndWinsOverIt) {
         {{"--machine", "/m"}, "SCRUBWELL_MACHINE", "/m"},
         {{"--machine=/m2"}, "SCRUBWELL_MACHINE", "/m2"},
         {{"--window"}, "SCRUBWELL_DISPLAY", "sdl"},
+        {{"--desktop"}, "SCRUBWELL_DISPLAY", "desktop"},
         {{"--offscreen"}, "SCRUBWELL_DISPLAY", "offscreen"},
         {{"--script", "steps.txt"}, "SCRUBWELL_SCRIPT", "steps.txt"},
         {{"--screenshots", "shots"}, "SCRUBWELL_SCREENSHOTS", "shots"},
@@ -105,7 +106,7 @@ TEST_F(ProgramOptionsTest, HelpAndVersionEndTheProgramWithStatusZero) {
     ASSERT_TRUE(std::holds_alternative<int>(help));
     EXPECT_EQ(std::get<int>(help), 0);
     EXPECT_NE(out.str().find("\nUsage: scrubwell [OPTIONS]\n"), std::string::npos) << out.str();
-    for (const char* option : {"--machine DIR", "--window", "--offscreen", "--script FILE",
+    for (const char* option : {"--machine DIR", "--window", "--desktop", "--offscreen", "--script FILE",
                                "--screenshots DIR", "--report FILE", "--help", "--version"})
         EXPECT_NE(out.str().find(option), std::string::npos) << option;
     EXPECT_EQ(err.str(), "");
@@ -129,7 +130,8 @@ TEST_F(ProgramOptionsTest, ABadCommandLineIsOneLineAndTheUsageWithStatusTwo) {
         {{"--script"}, "--script"},
         {{"--report"}, "--report"},
         {{"--screenshots"}, "--screenshots"},
-        {{"--window", "--offscreen"}, "excludes"},
+        {{"--window", "--offscreen"}, "--window excludes --offscreen"},
+        {{"--offscreen", "--desktop"}, "--desktop excludes --offscreen"},
         {{"--machine", "/a", "--machine", "/b"}, "--machine"},
         {{"stray"}, "stray"},
         {{"--script", "a", "b"}, "b"},

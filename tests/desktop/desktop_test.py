@@ -4,6 +4,10 @@ as a process of its own: in an X server of the test's own (Xvfb on a free displa
 xdotool, looked at with ImageMagick's import), or offscreen. A case that needs an X server
 ends with status 77 (skipped, with the reason) where none can start.
 
+In an X server the program shows each of its windows as a window of the X screen, where it
+stands on the simulated screen (SCRUBWELL_DISPLAY=sdl, the default); the cases named desktop_*
+run it with the whole simulated screen in one window (SCRUBWELL_DISPLAY=desktop).
+
     desktop_test.py --bin DIR CASE      (CASE: one of the names in CASES below)
 """
 import argparse
@@ -16,11 +20,17 @@ import tempfile
 import time
 
 SKIP = 77
-# Where the main window stands on the simulated 1024 x 768 screen (centred), and the middle of
-# its SCAN button, in screen coordinates.
+# Where the main window stands on the simulated 1024 x 768 screen (centred), its size, the part
+# of it its window region keeps (the skin), and the middle of its SCAN button, in screen
+# coordinates.
 MAIN_WINDOW = (248, 215)
+MAIN_SIZE = (600, 462)
+MAIN_REGION = (527, 338)
 SCAN_BUTTON = (358, 295)
-TITLE = "Scrubwell machine"  # the host window's title
+# The NO button of the question "Terminate the Scan now?", in the coordinates of its own window.
+QUESTION_NO = (208, 88)
+# The X window's title: the main window's caption, or the whole screen's window's.
+TITLES = {"sdl": "Scrubwell Ver 1.0", "desktop": "Scrubwell machine"}
 
 
 class Skip(Exception):
@@ -49,7 +59,7 @@ class XServer:
     """Xvfb on a display number it picks itself."""
 
     def __init__(self):
-        for tool in ("Xvfb", "xdotool", "import", "compare"):
+        for tool in ("Xvfb", "xdotool", "import", "compare", "xprop"):
             if not shutil.which(tool):
                 raise Skip(f"{tool} is not installed (scripts/setup installs it)")
         read, write = os.pipe()
@@ -73,8 +83,8 @@ class XServer:
         env = dict(os.environ, DISPLAY=self.display)
         return subprocess.run(args, env=env, capture_output=True, text=True, timeout=30)
 
-    def window(self):
-        found = self.run("xdotool", "search", "--name", TITLE)
+    def window(self, title):
+        found = self.run("xdotool", "search", "--name", title)
         ids = found.stdout.split()
         return ids[0] if ids else None
 
@@ -95,10 +105,21 @@ class XServer:
         if self.wm.poll() is not None:
             raise Failure(f"twm ended at once (status {self.wm.returncode})")
 
-    def shown(self, window):
+    def shown(self, window, title):
         """The window is mapped: not iconified by the window manager."""
-        found = self.run("xdotool", "search", "--onlyvisible", "--name", TITLE)
+        found = self.run("xdotool", "search", "--onlyvisible", "--name", title)
         return window in found.stdout.split()
+
+    def geometry(self, window):
+        """The window's place on the X screen and its size: (x, y, width, height)."""
+        shape = self.run("xdotool", "getwindowgeometry", "--shell", window).stdout
+        values = dict(line.split("=", 1) for line in shape.split())
+        return tuple(int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def pixel(self, x, y):
+        """The colour the X screen shows at root coordinates x, y, as ImageMagick names it."""
+        shot = self.run("import", "-window", "root", "-crop", f"1x1+{x}+{y}", "+repage", "txt:-").stdout
+        return shot.splitlines()[-1].split()[-1] if shot else None
 
     def shot(self, window, path):
         self.run("import", "-window", window, path)
@@ -124,11 +145,19 @@ class XServer:
 
 
 class Case:
-    def __init__(self, bin_dir, work):
+    def __init__(self, bin_dir, work, mode):
         self.bin = bin_dir
         self.work = work
+        self.mode = mode  # "sdl" or "desktop" (SCRUBWELL_DISPLAY in an X server)
         self.x = None
         self.programs = []
+
+    def at(self, point):
+        """A point of the simulated screen in the coordinates of the program's X window: the
+        main window's own, or the whole screen's."""
+        if self.mode == "desktop":
+            return point
+        return (point[0] - MAIN_WINDOW[0], point[1] - MAIN_WINDOW[1])
 
     def tool(self, *args):
         return subprocess.run([os.path.join(self.bin, "scrubwell-machine"), *args], capture_output=True,
@@ -153,6 +182,17 @@ class Case:
         self.folder = folder
         return folder
 
+    def demo_machine(self):
+        """The demo machine: its help program holds the hand cursor the buttons load."""
+        self.folder = os.path.join(self.work, "demo")
+        check(self.tool("demo", self.folder).returncode == 0, "scrubwell-machine demo failed")
+
+    def cursor(self):
+        """The X server's cursor now: [size, hot spot]."""
+        probe = self.x.run(os.path.join(self.bin, "x_cursor_probe"))
+        check(probe.returncode == 0, f"x_cursor_probe: {probe.stderr}")
+        return probe.stdout.split()[:2]
+
     def first_removed(self):
         return not os.path.exists(os.path.join(self.folder, "drives", "C", "aaa", "first.exe"))
 
@@ -165,7 +205,7 @@ class Case:
         env = dict(os.environ, SCRUBWELL_MACHINE=self.folder)
         env.pop("SCRUBWELL_SCRIPT", None)
         if display:
-            env.update(SCRUBWELL_DISPLAY="sdl", DISPLAY=self.x.display, SDL_VIDEODRIVER="x11")
+            env.update(SCRUBWELL_DISPLAY=self.mode, DISPLAY=self.x.display, SDL_VIDEODRIVER="x11")
             env.pop("WAYLAND_DISPLAY", None)
         else:
             env["SCRUBWELL_DISPLAY"] = "offscreen"
@@ -197,13 +237,13 @@ class Case:
             if program.poll() is not None:
                 raise Failure(f"the program ended ({program.returncode}) before its window appeared: "
                               f"{program.stderr.read()!r}")
-            return self.x.window() is not None
+            return self.x.window(TITLES[self.mode]) is not None
 
         wait_until(up, 20, "the program's window never appeared")
-        return self.x.window()
+        return self.x.window(TITLES[self.mode])
 
     def click_scan(self, window):
-        self.x.run("xdotool", "mousemove", "--window", window, *map(str, SCAN_BUTTON))
+        self.x.run("xdotool", "mousemove", "--window", window, *map(str, self.at(SCAN_BUTTON)))
         time.sleep(0.2)
         self.x.run("xdotool", "click", "1")
 
@@ -352,8 +392,8 @@ def windowed_screenshot(c):
     c.x.run("import", "-window", window, seen)
     size = subprocess.run(["identify", "-format", "%wx%h", own], capture_output=True, text=True).stdout
     crop = os.path.join(c.work, "crop.png")
-    subprocess.run(["convert", seen, "-crop", f"{size}+{MAIN_WINDOW[0]}+{MAIN_WINDOW[1]}", "+repage", crop],
-                   check=True)
+    left, top = c.at(MAIN_WINDOW)
+    subprocess.run(["convert", seen, "-crop", f"{size}+{left}+{top}", "+repage", crop], check=True)
     diff = subprocess.run(["compare", "-metric", "AE", crop, own, "null:"], capture_output=True, text=True)
     print(f"pixels that differ: {diff.stderr.strip()}")
     check(diff.stderr.strip() == "0", f"the X screen differs from the program's screenshot: {diff.stderr}")
@@ -365,24 +405,75 @@ def windowed_hand_cursor(c):
     # The demo machine's help program holds the hand cursor (32 x 32, hot spot 5,7) that the
     # buttons load; the X server shows it over SCAN and the arrow elsewhere.
     c.with_x()
-    c.folder = os.path.join(c.work, "demo")
-    check(c.tool("demo", c.folder).returncode == 0, "scrubwell-machine demo failed")
+    c.demo_machine()
     p = c.start(True)
     window = c.window_up()
 
     def cursor_at(point):
-        c.x.run("xdotool", "mousemove", "--window", window, *map(str, point))
+        c.x.run("xdotool", "mousemove", "--window", window, *map(str, c.at(point)))
         time.sleep(0.5)
-        probe = c.x.run(os.path.join(c.bin, "x_cursor_probe"))
-        check(probe.returncode == 0, f"x_cursor_probe: {probe.stderr}")
-        return probe.stdout.split()[:2]
+        return c.cursor()
 
     hand = ["32x32", "5,7"]
     away = (MAIN_WINDOW[0] + 260, MAIN_WINDOW[1] + 200)  # the text under the buttons
     check(cursor_at(away) != hand, "the hand shows where no button is")
     check(cursor_at(SCAN_BUTTON) == hand, f"over SCAN the cursor is {cursor_at(SCAN_BUTTON)}")
     check(cursor_at(away) != hand, "the hand stays after the mouse left SCAN")
+    # The simulated desktop, or with a window of its own the X screen beside it.
     check(cursor_at((10, 10)) != hand, "the hand stays over the desktop")
+    p.send_signal(signal.SIGTERM)
+    ends(p, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
+
+
+def windowed_shape(c):
+    # The main window is a window of the X screen of its own: where it stands on the simulated
+    # screen, as big, and shaped by its window region. Inside its rectangle but outside the
+    # region, the X screen shows what is beneath it (the root's colour), not the window.
+    c.with_x()
+    c.machine()
+    p = c.start(True)
+    window = c.window_up()
+    time.sleep(0.5)
+    geometry = c.x.geometry(window)
+    print(f"the main window's X window: {geometry}")
+    check(geometry == (*MAIN_WINDOW, *MAIN_SIZE), f"the X window stands at {geometry}, not at {MAIN_WINDOW} "
+          f"with the size {MAIN_SIZE}")
+    root = c.x.pixel(1270, 1010)  # far from every window
+    inside = c.x.pixel(MAIN_WINDOW[0] + 5, MAIN_WINDOW[1] + MAIN_REGION[1] - 5)  # the skin's bottom band
+    outside = c.x.pixel(MAIN_WINDOW[0] + MAIN_SIZE[0] - 5, MAIN_WINDOW[1] + MAIN_SIZE[1] - 5)
+    print(f"root {root}, inside the region {inside}, outside it {outside}")
+    check(inside != root, f"inside its region the window shows the root's colour {root}")
+    check(outside == root, f"outside its region the window shows {outside}, not the root's colour {root}")
+    p.send_signal(signal.SIGTERM)
+    ends(p, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
+
+
+def windowed_moves(c):
+    # Dragged by its caption, the main window moves on the X screen as far as the mouse went;
+    # moved by the X server's client (a window manager), it moves on the simulated screen too:
+    # the hand shows over SCAN where SCAN is now.
+    c.with_x()
+    c.demo_machine()
+    p = c.start(True)
+    window = c.window_up()
+    time.sleep(0.5)
+    caption = (MAIN_WINDOW[0] + 60, MAIN_WINDOW[1] + 10)
+    c.x.run("xdotool", "mousemove", *map(str, caption), "mousedown", "1")
+    time.sleep(0.2)
+    for step in range(1, 21):
+        c.x.run("xdotool", "mousemove", str(caption[0] + 5 * step), str(caption[1] + 3 * step))
+    c.x.run("xdotool", "mouseup", "1")
+    time.sleep(0.5)
+    dragged = c.x.geometry(window)
+    print(f"after the drag: {dragged}")
+    check(dragged[:2] == (MAIN_WINDOW[0] + 100, MAIN_WINDOW[1] + 60), f"the drag left the X window at {dragged}")
+
+    c.x.run("xdotool", "windowmove", window, "100", "120")
+    time.sleep(0.5)
+    scan = (100 + SCAN_BUTTON[0] - MAIN_WINDOW[0], 120 + SCAN_BUTTON[1] - MAIN_WINDOW[1])
+    c.x.run("xdotool", "mousemove", *map(str, scan))
+    time.sleep(0.5)
+    check(c.cursor() == ["32x32", "5,7"], f"over SCAN moved by the X server the cursor is {c.cursor()}")
     p.send_signal(signal.SIGTERM)
     ends(p, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
 
@@ -392,12 +483,45 @@ def same_pixels(a, b):
     return diff.stderr.strip() == "0"
 
 
-def windowed_system_menu(c):
-    # Alt+Space opens the main window's system menu on the X screen and Esc closes it; Minimize
-    # sends the desktop window to the window manager's icons, and giving it back (mapping it, as
-    # a click on its icon does) shows the main window again.
+def windowed_question(c):
+    # The question a close request asks during a scan is an X window of its own, over the main
+    # window and transient for it; a click on its NO answers it there, and the scan goes on.
     c.with_x()
-    c.x.window_manager(c.work)
+    c.machine(files=30000)
+    p = c.start(True)
+    window = c.window_up()
+    c.click_scan(window)
+    wait_until(c.first_removed, 30, "the scan never started")
+    c.x.run(os.path.join(c.bin, "x_close_request"), window)
+
+    def question():
+        found = c.x.run("xdotool", "search", "--onlyvisible", "--name", TITLES["sdl"]).stdout.split()
+        others = [w for w in found if w != window]
+        return others[0] if others else None
+
+    wait_until(lambda: question() is not None, 10, "no question came as a window of its own")
+    asking = question()
+    qx, qy, qw, qh = c.x.geometry(asking)
+    mx, my, mw, mh = c.x.geometry(window)
+    print(f"the question's X window: {(qx, qy, qw, qh)}")
+    check(mx < qx and qx + qw < mx + mw and my < qy and qy + qh < my + mh,
+          f"the question at {(qx, qy, qw, qh)} is not over the main window {(mx, my, mw, mh)}")
+    owner = c.x.run("xprop", "-id", asking, "WM_TRANSIENT_FOR").stdout.split()
+    check(owner and int(owner[-1], 16) == int(window), f"the question is not transient for the main window: {owner}")
+    c.x.run("xdotool", "mousemove", "--window", asking, *map(str, QUESTION_NO))
+    time.sleep(0.2)
+    c.x.run("xdotool", "click", "1")
+    wait_until(lambda: question() is None, 5, "NO left the question on the screen")
+    check(p.poll() is None, "NO ended the program")
+
+
+def system_menu(c, window_manager):
+    """Alt+Space opens the main window's system menu on the X screen and Esc closes it; Minimize
+    sends the program's X window to the window manager's icons (without one, off the screen),
+    and giving it back (mapping it, as a click on its icon does) shows the main window again."""
+    c.with_x()
+    if window_manager:
+        c.x.window_manager(c.work)
     c.machine()
     p = c.start(True)
     window = c.window_up()
@@ -414,9 +538,9 @@ def windowed_system_menu(c):
     c.x.run("xdotool", "key", "alt+space")
     time.sleep(0.5)
     c.x.run("xdotool", "key", "n")
-    wait_until(lambda: not c.x.shown(window), 5, "Minimize left the window on the screen")
+    wait_until(lambda: not c.x.shown(window, TITLES[c.mode]), 5, "Minimize left the window on the screen")
     c.x.run("xdotool", "windowmap", window)
-    wait_until(lambda: c.x.shown(window), 5, "the window did not come back")
+    wait_until(lambda: c.x.shown(window, TITLES[c.mode]), 5, "the window did not come back")
     time.sleep(0.5)
     back = c.x.shot(window, os.path.join(c.work, "back.png"))
     check(same_pixels(before, back), "the main window is not on the screen after the window came back")
@@ -424,16 +548,28 @@ def windowed_system_menu(c):
     ends(p, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
 
 
+def windowed_system_menu(c):
+    system_menu(c, True)
+
+
+def windowed_system_menu_no_wm(c):
+    system_menu(c, False)
+
+
 CASES = {f.__name__: f for f in (offscreen_idle_sigterm, offscreen_scan_sigterm, windowed_idle_sigterm,
                                   windowed_idle_display_lost, windowed_scan_display_lost, windowed_alt_f4,
                                   windowed_close_button, windowed_screenshot, windowed_hand_cursor,
-                                  windowed_system_menu)}
+                                  windowed_system_menu, windowed_system_menu_no_wm, windowed_shape,
+                                  windowed_moves, windowed_question)}
+# The same cases with the whole simulated screen in one X window.
+CASES.update({name.replace("windowed_", "desktop_"): CASES[name]
+              for name in ("windowed_close_button", "windowed_screenshot", "windowed_system_menu")})
 
 
 def run_case(bin_dir, case):
     """One try of a case in a fresh folder: SKIP, 1 (with the reason printed) or 0."""
     with tempfile.TemporaryDirectory(prefix="scrubwell-desktop-") as work:
-        c = Case(bin_dir, work)
+        c = Case(bin_dir, work, "desktop" if case.startswith("desktop_") else "sdl")
         try:
             CASES[case](c)
         except Skip as why:

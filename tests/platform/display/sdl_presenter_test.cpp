@@ -31,7 +31,7 @@ TEST(SdlPresenterTest, ShowsFramesAndPollsWithoutADisplay) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     auto sdl = platform::MakeSdlPresenter();
     if (!sdl) GTEST_SKIP() << "SDL cannot open even its dummy video driver here";
-    EXPECT_STREQ(sdl->Name(), "sdl");
+    EXPECT_STREQ(sdl->Name(), "desktop");
     platform::SetPresenter(std::move(sdl));
 
     win::HDC dc = platform::gdi::CreateWindowDc({nullptr, {0, 0}, platform::Region(0, 0, 1024, 768)});

@@ -95,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Hosts, ShellOpenerTest,
                          ::testing::Values(OpenerCase{"Opened", "sdl", true, 0, false},
                                            OpenerCase{"OpenerFails", "sdl", true, 3, true},
                                            OpenerCase{"NoOpener", "sdl", false, 0, true},
+                                           OpenerCase{"OpenedFromTheWholeScreen", "desktop", true, 0, false},
                                            OpenerCase{"NoDisplay", "offscreen", true, 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
