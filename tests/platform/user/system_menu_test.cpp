@@ -100,8 +100,12 @@ TEST_F(SystemMenuTest, AltSpaceOpensTheMenuAndTheKeysChoose) {
         const std::vector<win::WPARAM> expected =
             row.command ? std::vector<win::WPARAM>{row.command} : std::vector<win::WPARAM>{};
         EXPECT_EQ(Commands(top), expected) << "row with " << row.keys.size() << " keys";
-        if (row.command == win::SC_CLOSE) EXPECT_FALSE(win::IsWindow(top));
-        if (row.command == win::SC_MINIMIZE) EXPECT_TRUE(win::GetWindowLongA(top, win::GWL_STYLE) & win::WS_MINIMIZE);
+        if (row.command == win::SC_CLOSE) {
+            EXPECT_FALSE(win::IsWindow(top));
+        }
+        if (row.command == win::SC_MINIMIZE) {
+            EXPECT_TRUE(win::GetWindowLongA(top, win::GWL_STYLE) & win::WS_MINIMIZE);
+        }
         if (row.command == win::SC_MOVE) {
             win::RECT r;
             win::GetWindowRect(top, &r);
