@@ -39,6 +39,7 @@ struct InputEvent {
         Restored,   // the person gave a minimised host window back (the host's taskbar)
         Activate,   // the person made `window`'s host window the one with the keyboard
         Moved,      // the host moved `window`'s host window: the window stands at x, y now
+        Minimized,  // the host minimised `window`'s host window (its window manager's iconify)
     };
     Type type = Type::MouseMove;
     // The top-level window (TopLevelView::id) a host window's request is about.

@@ -349,6 +349,13 @@ class SdlWindowsPresenter final : public Presenter {
             case SDL_WINDOWEVENT_CLOSE: ev.type = InputEvent::Type::Quit; break;
             case SDL_WINDOWEVENT_FOCUS_GAINED: ev.type = InputEvent::Type::Activate; break;
             case SDL_WINDOWEVENT_LEAVE: ev.type = InputEvent::Type::MouseMove; PlaceMouse(nullptr, ev); break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                if (host->minimized) return; // this presenter's own
+                // The window manager's: the window is minimised too (or, when it cannot be, its
+                // host window is given back at the next frame).
+                host->minimized = true;
+                ev.type = InputEvent::Type::Minimized;
+                break;
             case SDL_WINDOWEVENT_SHOWN: // mapped again where no window manager runs
             case SDL_WINDOWEVENT_RESTORED:
                 if (!host->minimized) return; // its first showing

@@ -84,6 +84,13 @@ void HandleHostRequest(const InputEvent& request) {
                               win::SWP_NOSIZE | win::SWP_NOZORDER | win::SWP_NOACTIVATE);
         }
         break;
+    case InputEvent::Type::Minimized:
+        // The window manager minimised a host window: the window itself is minimised, as the
+        // taskbar does it, when it can be (a question cannot; its host window comes back).
+        if (w && !w->isChild() && (w->style & win::WS_MINIMIZEBOX) && !(w->style & win::WS_MINIMIZE)) {
+            win::PostMessageA(target, win::WM_SYSCOMMAND, win::SC_MINIMIZE, 0);
+        }
+        break;
     case InputEvent::Type::Restored:
         // The host window is back: so are the windows that were minimised with it.
         for (win::HWND top : TopLevelWindows()) {

@@ -116,6 +116,7 @@ static bool QueuePresenterInput(std::uint32_t waitMs) {
         case InputEvent::Type::Activate:
         case InputEvent::Type::Moved:
         case InputEvent::Type::Restored:
+        case InputEvent::Type::Minimized:
             HandleHostRequest(e);
             continue;
         case InputEvent::Type::SessionEnd:

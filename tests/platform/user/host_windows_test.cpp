@@ -127,5 +127,30 @@ TEST_F(HostWindowsTest, RequestsToAHostWindowGoToItsWindow) {
     EXPECT_EQ(win::GetActiveWindow(), front); // moved, not activated
 }
 
+// The window manager minimising a host window minimises its window when the window can be
+// minimised; a window without a minimise box stays as it is (its host window comes back).
+TEST_F(HostWindowsTest, AHostWindowMinimisedByTheHostMinimisesItsWindowWhenItCanBe) {
+    const struct {
+        win::DWORD style;
+        bool minimised;
+    } cases[] = {
+        {win::WS_POPUP | win::WS_VISIBLE | win::WS_SYSMENU | win::WS_MINIMIZEBOX, true},
+        {win::WS_POPUP | win::WS_VISIBLE | win::WS_SYSMENU, false},
+    };
+    for (const auto& c : cases) {
+        win::HWND keep = TopLevel(300, 0, 100, 100); // something left on the screen
+        win::HWND w = TopLevel(0, 0, 200, 100, c.style);
+        InputEvent minimised;
+        minimised.type = InputEvent::Type::Minimized;
+        minimised.window = IdOf(w);
+        InjectInput(minimised);
+        Pump();
+        EXPECT_EQ((win::GetWindowLongA(w, win::GWL_STYLE) & win::WS_MINIMIZE) != 0, c.minimised) << c.style;
+        EXPECT_EQ(ViewOf(TopLevelViews(), w)->minimized, c.minimised);
+        win::DestroyWindow(w);
+        win::DestroyWindow(keep);
+    }
+}
+
 } // namespace
 } // namespace platform::user::testing
