@@ -150,7 +150,9 @@ int _open(const char* path, int oflag, int pmode) {
     } else {
         hostFlags |= O_CREAT | O_EXCL;
     }
-    const int host = ::open(r.host.c_str(), hostFlags, 0644);
+    // In a folder held open, relative to it: the host does not walk the whole path again.
+    const int host = r.folder ? ::openat(r.folder->fd(), r.place.back().c_str(), hostFlags, 0644)
+                              : ::open(r.host.c_str(), hostFlags, 0644);
     if (host < 0) return IoFail(errno == ENOSPC ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED);
     const bool created = hostFlags & O_CREAT;
     if (created) NoteFolderChange();

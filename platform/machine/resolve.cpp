@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
 #include "platform/machine/folder_listing.h"
+#include "platform/machine/held_folder.h"
 #include "platform/machine/host_folder.h"
 #include "platform/machine/short_names.h"
 #include "platform/machine/win_path.h"
@@ -32,12 +34,14 @@ std::optional<std::string> FindInFolder(const std::filesystem::path& root, const
 }
 
 // Folders resolved before, by their Windows path as it was written: where they are and
-// their names on disk. One query of the host tells whether a kept folder is still the one
-// that was found (the same file at the same host path); else it is resolved anew.
+// their names on disk. A kept folder counts while its path, walked anew without links, still
+// leads to the folder that was found (the same file) and the machine changed no folder since;
+// else it is resolved anew. The folder is then held for the entry's opening.
 struct KnownFolder {
     InsidePath place;
+    std::string host; // of `place`
     std::vector<std::string> names;
-    HostEntry entry;
+    FileId id;
     std::uint64_t changes = 0; // FolderChanges() when it was found
 };
 
@@ -50,7 +54,7 @@ std::unordered_map<std::string, KnownFolder>& KnownFolders() {
 
 std::string FolderKey(const std::filesystem::path& root, const std::vector<std::string>& parts,
                       std::size_t count) {
-    std::string key = root.string();
+    std::string key = root.native();
     for (std::size_t i = 0; i < count; ++i) {
         key += '\0';
         key += parts[i];
@@ -58,7 +62,9 @@ std::string FolderKey(const std::filesystem::path& root, const std::vector<std::
     return key;
 }
 
-const KnownFolder* StillKnown(const std::filesystem::path& root, const std::string& key) {
+// The kept folder of `key` and the folder itself held in `held`, when it is still there.
+const KnownFolder* StillKnown(const std::filesystem::path& root, const std::string& key,
+                              std::shared_ptr<const HeldFolder>* held) {
     auto& known = KnownFolders();
     const auto it = known.find(key);
     if (it == known.end()) return nullptr;
@@ -66,23 +72,29 @@ const KnownFolder* StillKnown(const std::filesystem::path& root, const std::stri
         known.clear();
         return nullptr;
     }
-    const HostEntry now =
-        it->second.place.empty() ? HostEntry{} : StatHost(HostPathOf(root, it->second.place));
-    if (now.isDirectory && now.id == it->second.entry.id) {
-        it->second.entry = now; // with its time as it is now
+    auto now = HeldFolder::Open(root.native(), it->second.host);
+    if (now && now->entry().isDirectory && now->entry().id == it->second.id) {
+        *held = std::move(now);
         return &it->second;
     }
     known.erase(it);
     return nullptr;
 }
 
-void Remember(const std::string& key, const InsidePath& place,
-              const std::vector<std::string>& names, std::size_t count, const HostEntry& entry) {
+// Keeps the folder found at `place` and holds it, when its path leads to it without links.
+std::shared_ptr<const HeldFolder> Remember(const std::string& key, const std::filesystem::path& root,
+                                           const InsidePath& place,
+                                           const std::vector<std::string>& names, std::size_t count,
+                                           const HostEntry& entry) {
+    std::string host = HostPathOf(root, place).native();
+    auto held = HeldFolder::Open(root.native(), host);
+    if (!held || held->entry().id != entry.id) return nullptr;
     auto& known = KnownFolders();
     if (known.size() >= kKnownFolders) known.clear();
-    known[key] = {place,
+    known[key] = {place, std::move(host),
                   std::vector<std::string>(names.begin(), names.begin() + static_cast<long>(count)),
-                  entry, FolderChanges()};
+                  entry.id, FolderChanges()};
+    return held;
 }
 
 } // namespace
@@ -118,9 +130,10 @@ ResolvedPath ResolvePath(const std::vector<Drive>& drives, std::string_view winP
     // root itself is asked about every time: a drive's medium may go).
     const std::string parentKey =
         names.size() > 1 ? FolderKey(root, names, names.size() - 1) : std::string();
-    if (const KnownFolder* parent = parentKey.empty() ? nullptr : StillKnown(root, parentKey)) {
+    std::shared_ptr<const HeldFolder> parentHeld;
+    if (const KnownFolder* parent = parentKey.empty() ? nullptr : StillKnown(root, parentKey, &parentHeld)) {
         place = parent->place;
-        current = parent->entry;
+        current = parentHeld->entry();
         std::copy(parent->names.begin(), parent->names.end(), names.begin());
         found = names.size() - 1;
     } else {
@@ -130,10 +143,12 @@ ResolvedPath ResolvePath(const std::vector<Drive>& drives, std::string_view winP
             return r;
         }
     }
+    bool lastIsLink = false;
     // The last component from the folder's kept listing, when it is current: a walk opens
     // the files of the folder it just listed.
     if (found + 1 == names.size() && current.isDirectory) {
-        if (const auto listing = KeptListingOf(HostPathOf(root, place), current)) {
+        const std::string folderHost = parentHeld ? parentHeld->host() : HostPathOf(root, place).native();
+        if (const auto listing = KeptListingOf(folderHost, current)) {
             if (const HostEntry* e = listing->PlainEntry(names[found])) {
                 place.push_back(names[found]);
                 current = *e;
@@ -152,9 +167,10 @@ ResolvedPath ResolvePath(const std::vector<Drive>& drives, std::string_view winP
         }
         place = std::move(entry->place);
         current = std::move(entry->entry);
+        lastIsLink = entry->isLink;
         ++found;
         if (found + 1 == names.size() && current.isDirectory && !place.empty()) {
-            Remember(parentKey, place, names, found, current);
+            parentHeld = Remember(parentKey, root, place, names, found, current);
         }
     }
     r.exists = found == names.size();
@@ -163,7 +179,16 @@ ResolvedPath ResolvePath(const std::vector<Drive>& drives, std::string_view winP
     if (r.exists) r.id = current.id;
     for (std::size_t i = found; i < names.size(); ++i)
         place.push_back(names[i]);
-    r.host = HostPathOf(root, place);
+    // The entry itself (not a link's target) in a folder held open is opened there.
+    if (parentHeld && r.parentExists && !(r.exists && lastIsLink)) {
+        std::string host = parentHeld->host();
+        host += '/';
+        host += place.back();
+        r.host = std::move(host);
+        r.folder = std::move(parentHeld);
+    } else {
+        r.host = HostPathOf(root, place);
+    }
     r.place = std::move(place);
     r.win = FormatWinPath(p.drive, names, names.size());
     return r;

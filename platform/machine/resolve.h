@@ -3,10 +3,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/machine/held_folder.h"
 #include "platform/machine/host_folder.h"
 #include "platform/machine/machine_config.h"
 #include "platform/support/result.h"
@@ -25,6 +27,10 @@ struct ResolvedPath {
     std::filesystem::path host;
     InsidePath place; // `host` below the drive's folder
     FileId id;        // of the entry, when it exists
+    // The folder that holds the entry itself, held open (the entry, or the name to make, is
+    // `place.back()` in it); null when the entry is reached through a link or its folder is
+    // not held. The entry is opened relative to it rather than by `host`.
+    std::shared_ptr<const HeldFolder> folder;
     // "C:\dir\name": the components that exist as they are written on disk, the rest as
     // the caller wrote them. The key of attributes and locks.
     std::string win;
