@@ -72,6 +72,7 @@ int WriteBytes(Descriptor& d, const char* bytes, std::size_t count) {
 // the rest (or all) from the host, as one read of the host would give them.
 int ReadAhead(Descriptor& d, char* out, unsigned count) {
     if (!d.aheadLoaded) {
+        d.ahead = TakeAheadBuffer();
         d.ahead.resize(kReadAheadBlock);
         const ssize_t n = ::pread(d.host, d.ahead.data(), d.ahead.size(), 0);
         d.ahead.resize(n > 0 ? static_cast<std::size_t>(n) : 0);

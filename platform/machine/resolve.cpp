@@ -106,7 +106,7 @@ win::DWORD ResolvedPath::MissingError() const {
 
 ResolvedPath ResolvePath(const std::vector<Drive>& drives, std::string_view winPath) {
     ResolvedPath r;
-    const ParsedWinPath parsed = ParseWinPath(winPath);
+    ParsedWinPath parsed = ParseWinPath(winPath);
     if (parsed.error) {
         r.error = parsed.error;
         return r;
@@ -122,7 +122,7 @@ ResolvedPath ResolvePath(const std::vector<Drive>& drives, std::string_view winP
         return r;
     }
     const std::filesystem::path& root = r.drive->hostFolder;
-    std::vector<std::string> names = p.parts;
+    std::vector<std::string> names = std::move(parsed.path.parts);
     InsidePath place;
     HostEntry current;
     std::size_t found = 0;
@@ -147,7 +147,9 @@ ResolvedPath ResolvePath(const std::vector<Drive>& drives, std::string_view winP
     // The last component from the folder's kept listing, when it is current: a walk opens
     // the files of the folder it just listed.
     if (found + 1 == names.size() && current.isDirectory) {
-        const std::string folderHost = parentHeld ? parentHeld->host() : HostPathOf(root, place).native();
+        std::string builtHost;
+        const std::string& folderHost =
+            parentHeld ? parentHeld->host() : (builtHost = HostPathOf(root, place).native());
         if (const auto listing = KeptListingOf(folderHost, current)) {
             if (const HostEntry* e = listing->PlainEntry(names[found])) {
                 place.push_back(names[found]);

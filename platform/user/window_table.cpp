@@ -22,10 +22,11 @@ struct Table {
     std::vector<std::unique_ptr<WindowClass>> classes;
 };
 
-Table& T() {
-    static Table t;
-    return t;
-}
+// Made before any code runs (and gone only after everything made later): a look-up needs
+// no check that it exists.
+constinit Table table;
+
+Table& T() { return table; }
 
 bool SameName(const std::string& a, const char* b) {
     if (a.size() != std::char_traits<char>::length(b)) return false;
