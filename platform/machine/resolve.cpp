@@ -33,10 +33,11 @@ std::optional<std::string> FindInFolder(const std::filesystem::path& root, const
     return std::nullopt;
 }
 
-// Folders resolved before, by their Windows path as it was written: where they are and
-// their names on disk. A kept folder counts while its path, walked anew without links, still
-// leads to the folder that was found (the same file) and the machine changed no folder since;
-// else it is resolved anew. The folder is then held for the entry's opening.
+// Folders resolved before without a link on the way, by their Windows path as it was
+// written: where they are and their names on disk. A kept folder counts while its path,
+// walked anew without links, still leads to the folder that was found (the same file) and
+// the machine changed no folder since; else it is resolved anew. The folder is then held
+// for the entry's opening.
 struct KnownFolder {
     InsidePath place;
     std::string host; // of `place`
@@ -171,7 +172,9 @@ ResolvedPath ResolvePath(const std::vector<Drive>& drives, std::string_view winP
         current = std::move(entry->entry);
         lastIsLink = entry->isLink;
         ++found;
-        if (found + 1 == names.size() && current.isDirectory && !place.empty()) {
+        // Kept only when no link was on the way: a link is followed as it is each time.
+        if (found + 1 == names.size() && current.isDirectory && !place.empty() &&
+            std::equal(place.begin(), place.end(), names.begin(), names.begin() + static_cast<long>(found))) {
             parentHeld = Remember(parentKey, root, place, names, found, current);
         }
     }

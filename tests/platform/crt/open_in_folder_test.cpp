@@ -88,8 +88,8 @@ TEST(OpenInFolderTest, AnswersAsAPathFromTheTop) {
     EXPECT_EQ(ReadText(m.Host("C:\\other\\t.exe")), "target");
 }
 
-// A change made behind the program's back after it opened C:\top\dir\plain.txt, and what
-// opening a path gives then.
+// A change made behind the program's back after it opened C:\top\dir\plain.txt and
+// C:\via\plain.txt (C:\via a link to C:\top\dir), and what opening a path gives then.
 struct MovedCase {
     const char* change;
     std::function<void(const fs::path& drive, const fs::path& outside)> make;
@@ -141,6 +141,12 @@ TEST(OpenInFolderTest, AFolderMovedBehindTheProgramsBackIsNeverUsedAtItsOldPlace
              fs::create_directory_symlink(out / "dir", d / "top/dir");
          },
          "C:\\top\\dir\\plain.txt", pathNotFound},
+        {"a link on the way led elsewhere",
+         [](const fs::path& d, const fs::path&) {
+             fs::remove(d / "via");
+             fs::create_directory_symlink("top/other", d / "via");
+         },
+         "C:\\via\\plain.txt", "other"},
         {"the grandparent moved out of the drive and a link put in its place",
          [](const fs::path& d, const fs::path& out) {
              fs::rename(d / "top", out / "top");
@@ -150,11 +156,16 @@ TEST(OpenInFolderTest, AFolderMovedBehindTheProgramsBackIsNeverUsedAtItsOldPlace
     };
     for (const MovedCase& c : cases) {
         SCOPED_TRACE(std::string(c.change) + ": " + c.path);
-        const BuiltMachine m = MachineBuilder().File("C:\\top\\dir\\plain.txt", "plain").Install();
+        const BuiltMachine m = MachineBuilder()
+                                   .File("C:\\top\\dir\\plain.txt", "plain")
+                                   .File("C:\\top\\other\\plain.txt", "other")
+                                   .Install();
         const fs::path drive = m->FindDrive('C')->hostFolder;
         const fs::path outside = m.folder() / "outside";
         fs::create_directory(outside);
+        fs::create_directory_symlink("top/dir", drive / "via");
         ASSERT_EQ(Opened("C:\\top\\dir\\plain.txt"), "plain");
+        ASSERT_EQ(Opened("C:\\via\\plain.txt"), "plain");
         ASSERT_NE(m->Resolve("C:\\top\\dir\\plain.txt").folder, nullptr);
         c.make(drive, outside);
         EXPECT_EQ(Opened(c.path), c.expected);
