@@ -17,6 +17,11 @@
 
 namespace platform {
 
+// Opens `host`, a path below the drive's root `root` (a prefix of it), with the host's
+// `flags`, when none of its components is a link (above the root, only the drive's own
+// folder may be one, followed as it is now); -1 (and errno) otherwise.
+int OpenBelowRootWithoutLinks(const std::string& root, const std::string& host, int flags);
+
 class HeldFolder {
   public:
     // The folder at `host`, below the drive's root `root` (a prefix of `host`); null when

@@ -1,6 +1,7 @@
 #include "platform/machine/resolve.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -197,6 +198,47 @@ ResolvedPath ResolvePath(const std::vector<Drive>& drives, std::string_view winP
     r.place = std::move(place);
     r.win = FormatWinPath(p.drive, names, names.size());
     return r;
+}
+
+std::optional<OpenedEntry> OpenInKnownFolder(const std::vector<Drive>& drives, std::string_view winPath,
+                                             int flags) {
+    ParsedWinPath parsed = ParseWinPath(winPath);
+    if (parsed.error || parsed.path.trailingSeparator || parsed.path.parts.size() < 2) return std::nullopt;
+    const Drive* drive = nullptr;
+    for (const Drive& d : drives) {
+        if (d.letter == parsed.path.drive) drive = &d;
+    }
+    if (!drive) return std::nullopt;
+    std::vector<std::string>& names = parsed.path.parts;
+    const std::filesystem::path& root = drive->hostFolder;
+    const auto& known = KnownFolders();
+    const auto it = known.find(FolderKey(root, names, names.size() - 1));
+    if (it == known.end() || it->second.changes != FolderChanges()) return std::nullopt;
+    const KnownFolder& folder = it->second;
+    std::string host = folder.host;
+    host += '/';
+    host += names.back();
+    const int fd = OpenBelowRootWithoutLinks(root.native(), host, flags);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    const HostEntry entry = FromHostStat({}, st);
+    OpenedEntry opened;
+    opened.fd = fd;
+    ResolvedPath& r = opened.path;
+    r.drive = drive;
+    r.exists = r.parentExists = true;
+    r.isDirectory = entry.isDirectory;
+    r.id = entry.id;
+    r.host = std::move(host);
+    r.place = folder.place;
+    r.place.push_back(names.back());
+    std::copy(folder.names.begin(), folder.names.end(), names.begin());
+    r.win = FormatWinPath(parsed.path.drive, names, names.size());
+    return opened;
 }
 
 Result<void> MakeDriveFolders(const std::vector<Drive>& drives, std::string_view winPath) {
