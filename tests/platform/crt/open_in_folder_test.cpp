@@ -174,6 +174,23 @@ TEST(OpenInFolderTest, AFolderMovedBehindTheProgramsBackIsNeverUsedAtItsOldPlace
     }
 }
 
+// A file replaced behind the program's back in a folder found before is asked about as it is
+// now: a lock lies on the file, whatever name it has.
+TEST(OpenInFolderTest, AFileReplacedBehindTheProgramsBackIsAskedAboutAsItIsNow) {
+    const BuiltMachine m = MachineBuilder()
+                               .File("C:\\dir\\plain.txt", "plain")
+                               .File("C:\\dir\\busy.exe", "busy")
+                               .Lock("C:\\dir\\busy.exe", LockKind::Exclusive)
+                               .Install();
+    ASSERT_EQ(Opened("C:\\dir\\plain.txt"), "plain");
+    ASSERT_EQ(Opened("C:\\dir\\plain.txt"), "plain");
+    fs::rename(m.Host("C:\\dir\\busy.exe"), m.Host("C:\\dir\\plain.txt"));
+    EXPECT_EQ(Opened("C:\\dir\\plain.txt"), Error(win::ERROR_SHARING_VIOLATION));
+    fs::remove(m.Host("C:\\dir\\plain.txt"));
+    fs::create_directory(m.Host("C:\\dir") / "plain.txt");
+    EXPECT_EQ(Opened("C:\\dir\\plain.txt"), Error(win::ERROR_ACCESS_DENIED)); // a folder now
+}
+
 // A drive whose own folder is a link (a partition mounted elsewhere): its folders are opened
 // in as well, through the link as it is now, so another medium behind it is seen at once.
 TEST(OpenInFolderTest, ADriveGivenAsALinkFollowsItsLinkAsItIsNow) {
