@@ -139,7 +139,7 @@ int _open(const char* path, int oflag, int pmode) {
             return IoFail(refusal);
         }
     }
-    const ResolvedPath r = known ? std::move(known->path) : machine->Resolve(PathArg(path));
+    ResolvedPath r = known ? std::move(known->path) : machine->Resolve(PathArg(path));
     if (!r.ok()) return IoFail(r.error);
     int hostFlags = O_CLOEXEC | O_NOFOLLOW |
                     (mode->read && mode->write ? O_RDWR
@@ -172,7 +172,8 @@ int _open(const char* path, int oflag, int pmode) {
     if (created) NoteFolderChange();
     Descriptor d;
     d.host = host;
-    d.hostPath = r.host;
+    // A file just made may have to go again below, by this path.
+    d.hostPath = created ? r.host : std::move(r.host);
     d.canRead = mode->read;
     d.canWrite = mode->write;
     d.append = (oflag & _O_APPEND) != 0;
