@@ -169,6 +169,8 @@ int main(int argc, char** argv) {
                 "ratio", "floor us/f", "program us/f", "floor MB", "program MB", "found");
     for (const long files : sizes) {
         const fs::path machine = MakeMachine(bin, base, files);
+        // The tree just written goes to the disk now, not while either side is timed.
+        ::sync();
         const fs::path drives = machine / "drives";
         const fs::path listed = base / "floor.txt";
         // Warm the host's caches, then the best of a few floor runs.

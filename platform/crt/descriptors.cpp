@@ -17,7 +17,16 @@ std::vector<std::optional<Descriptor>>& Table() {
     return table;
 }
 
+std::vector<char>& SpareAheadBuffer() {
+    static std::vector<char> spare;
+    return spare;
+}
+
 } // namespace
+
+std::vector<char> TakeAheadBuffer() {
+    return std::move(SpareAheadBuffer());
+}
 
 int AddDescriptor(Descriptor descriptor) {
     auto& table = Table();
@@ -46,6 +55,7 @@ bool CloseDescriptor(int fd) {
     Descriptor* d = FindDescriptor(fd);
     if (!d) return false;
     ::close(d->host);
+    if (d->ahead.capacity() > SpareAheadBuffer().capacity()) SpareAheadBuffer() = std::move(d->ahead);
     Table()[fd].reset();
     return true;
 }

@@ -28,6 +28,10 @@ inline constexpr std::size_t kReadAheadBlock = 4096;
 
 inline constexpr int kMaxDescriptors = 2048;
 
+// A buffer for a first block, the one a closed descriptor left when there is one: a scan
+// that opens one file after another allocates one block, not one per file.
+std::vector<char> TakeAheadBuffer();
+
 // The new descriptor's number, or -1 when the table is full.
 int AddDescriptor(Descriptor descriptor);
 Descriptor* FindDescriptor(int fd);

@@ -72,6 +72,7 @@ int WriteBytes(Descriptor& d, const char* bytes, std::size_t count) {
 // the rest (or all) from the host, as one read of the host would give them.
 int ReadAhead(Descriptor& d, char* out, unsigned count) {
     if (!d.aheadLoaded) {
+        d.ahead = TakeAheadBuffer();
         d.ahead.resize(kReadAheadBlock);
         const ssize_t n = ::pread(d.host, d.ahead.data(), d.ahead.size(), 0);
         d.ahead.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
@@ -126,15 +127,27 @@ int _open(const char* path, int oflag, int pmode) {
     if (!machine) return -1;
     const auto mode = ParseOpenFlags(oflag);
     if (!mode) return IoFail(ERROR_INVALID_PARAMETER);
-    const ResolvedPath r = machine->Resolve(PathArg(path));
-    if (!r.ok()) return IoFail(r.error);
     const bool create = oflag & _O_CREAT;
     const bool truncate = oflag & _O_TRUNC;
+    // A file read in a folder found before (a walk opens one file after another) is opened
+    // at once and the rules asked with what was opened; anything else is resolved first.
+    std::optional<OpenedEntry> known;
+    if (!mode->write && !create && !truncate) known = machine->OpenKnown(PathArg(path), O_RDONLY);
+    if (known) {
+        if (const DWORD refusal = OpenRefusal(*machine, known->path, false)) {
+            ::close(known->fd);
+            return IoFail(refusal);
+        }
+    }
+    ResolvedPath r = known ? std::move(known->path) : machine->Resolve(PathArg(path));
+    if (!r.ok()) return IoFail(r.error);
     int hostFlags = O_CLOEXEC | O_NOFOLLOW |
                     (mode->read && mode->write ? O_RDWR
                      : mode->write             ? O_WRONLY
                                                : O_RDONLY);
-    if (NamesExisting(r)) {
+    if (known) {
+        // Opened and allowed above.
+    } else if (NamesExisting(r)) {
         if (create && (oflag & _O_EXCL)) return IoFail(ERROR_FILE_EXISTS);
         if (const DWORD refusal = OpenRefusal(*machine, r, mode->write || truncate)) return IoFail(refusal);
         // Emptying needs a writable host descriptor even when the program only reads.
@@ -150,13 +163,17 @@ int _open(const char* path, int oflag, int pmode) {
     } else {
         hostFlags |= O_CREAT | O_EXCL;
     }
-    const int host = ::open(r.host.c_str(), hostFlags, 0644);
+    // In a folder held open, relative to it: the host does not walk the whole path again.
+    const int host = known      ? known->fd
+                     : r.folder ? ::openat(r.folder->fd(), r.place.back().c_str(), hostFlags, 0644)
+                                : ::open(r.host.c_str(), hostFlags, 0644);
     if (host < 0) return IoFail(errno == ENOSPC ? ERROR_DISK_FULL : ERROR_ACCESS_DENIED);
     const bool created = hostFlags & O_CREAT;
     if (created) NoteFolderChange();
     Descriptor d;
     d.host = host;
-    d.hostPath = r.host;
+    // A file just made may have to go again below, by this path.
+    d.hostPath = created ? r.host : std::move(r.host);
     d.canRead = mode->read;
     d.canWrite = mode->write;
     d.append = (oflag & _O_APPEND) != 0;

@@ -20,6 +20,8 @@ class Clock {
     // Lets time pass while the program waits for input (the message loop's idle wait).
     // Returns at the latest after `ms`; a real clock may return earlier.
     virtual void IdleMs(std::uint32_t ms) = 0;
+    // Whether time stands still unless somebody sleeps or idles (a VirtualClock).
+    virtual bool IsVirtual() const { return false; }
 };
 
 // Time advances only when somebody sleeps or idles; sleeps are recorded for tests.
@@ -32,6 +34,7 @@ class VirtualClock final : public Clock {
         totalSlept_ += ms;
     }
     void IdleMs(std::uint32_t ms) override { now_ += ms; }
+    bool IsVirtual() const override { return true; }
     void Advance(std::uint64_t ms) { now_ += ms; }
     // Every Sleep, in order, and their sum.
     const std::vector<std::uint32_t>& Sleeps() const { return sleeps_; }

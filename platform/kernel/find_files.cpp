@@ -19,13 +19,6 @@
 namespace platform {
 namespace {
 
-std::string ChildWinPath(const std::string& folderWin, bool folderIsRoot, std::string_view name) {
-    std::string path = folderWin;
-    if (!folderIsRoot) path += '\\';
-    path += name;
-    return path;
-}
-
 // 100-nanosecond intervals since 1601 from nanoseconds since 1970.
 win::FILETIME ToFileTime(std::int64_t unixNs) {
     constexpr std::int64_t kEpochDifference = 116444736000000000LL;
@@ -39,15 +32,21 @@ void CopyName(char* target, std::size_t size, std::string_view name) {
     target[n] = '\0';
 }
 
-win::WIN32_FIND_DATAA MakeEntry(const HostEntry& host, std::string_view name, std::string_view shortName,
-                                win::DWORD attributes) {
-    win::WIN32_FIND_DATAA data{};
+void FillEntry(win::WIN32_FIND_DATAA& data, const HostEntry& host, std::string_view name,
+               std::string_view shortName, win::DWORD attributes) {
+    data = {};
     data.dwFileAttributes = attributes;
     data.ftCreationTime = data.ftLastAccessTime = data.ftLastWriteTime = ToFileTime(host.modifiedNs);
     data.nFileSizeHigh = static_cast<win::DWORD>(host.size >> 32);
     data.nFileSizeLow = static_cast<win::DWORD>(host.size);
     CopyName(data.cFileName, sizeof data.cFileName, name);
     if (shortName != name) CopyName(data.cAlternateFileName, sizeof data.cAlternateFileName, shortName);
+}
+
+win::WIN32_FIND_DATAA MakeEntry(const HostEntry& host, std::string_view name, std::string_view shortName,
+                                win::DWORD attributes) {
+    win::WIN32_FIND_DATAA data;
+    FillEntry(data, host, name, shortName, attributes);
     return data;
 }
 
@@ -61,6 +60,7 @@ struct FindSearch final : KernelObject {
     std::string pattern;
     std::string folderWin;
     bool folderIsRoot = false;
+    std::string childWin; // the Windows path of the entry handed out last
     bool ClosedByCloseHandle() const override { return false; }
 
     bool Next(const Machine& machine, win::WIN32_FIND_DATAA& out) {
@@ -74,10 +74,12 @@ struct FindSearch final : KernelObject {
             if (!MatchesWildcard(pattern, name)) continue;
             const HostEntry* e = listing->Entry(i);
             if (!e) continue;
-            const win::DWORD attributes =
-                machine.AttributesOf(ChildWinPath(folderWin, folderIsRoot, name), e->isDirectory);
-            out = MakeEntry(*e, name, IsValidShortName(name) ? name : listing->ShortName(i),
-                            attributes);
+            // Built in place: no new string for each entry.
+            childWin.assign(folderWin);
+            if (!folderIsRoot) childWin += '\\';
+            childWin += name;
+            const win::DWORD attributes = machine.AttributesOf(childWin, e->isDirectory);
+            FillEntry(out, *e, name, IsValidShortName(name) ? name : listing->ShortName(i), attributes);
             return true;
         }
         return false;

@@ -158,10 +158,9 @@ const HostEntry* FolderListing::PlainEntry(const std::string& name) {
     return Entry(*i);
 }
 
-std::shared_ptr<FolderListing> KeptListingOf(const std::filesystem::path& host, const HostEntry& folder) {
-    const std::string key = host.string();
+std::shared_ptr<FolderListing> KeptListingOf(std::string_view host, const HostEntry& folder) {
     for (const Kept& kept : KeptListings()) {
-        if (kept.host == key) return kept.listing->CurrentAsOf(folder) ? kept.listing : nullptr;
+        if (kept.host == host) return kept.listing->CurrentAsOf(folder) ? kept.listing : nullptr;
     }
     return nullptr;
 }

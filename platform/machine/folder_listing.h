@@ -73,7 +73,7 @@ std::shared_ptr<FolderListing> ListingOf(const std::filesystem::path& root,
                                          const InsidePath& place);
 // The kept listing of a folder when it is current as `folder` (just asked about) shows it;
 // null when none is kept.
-std::shared_ptr<FolderListing> KeptListingOf(const std::filesystem::path& host, const HostEntry& folder);
+std::shared_ptr<FolderListing> KeptListingOf(std::string_view host, const HostEntry& folder);
 
 // The machine changed a folder (an entry made, removed or renamed): no kept listing counts.
 void NoteFolderChange();

@@ -154,6 +154,10 @@ HostEntry StatHost(const std::filesystem::path& path) {
     return FromStat(path.filename().string(), st);
 }
 
+HostEntry FromHostStat(std::string name, const struct ::stat& st) {
+    return FromStat(std::move(name), st);
+}
+
 std::optional<InsideEntry> LookUpInside(const std::filesystem::path& root, const InsidePath& folder,
                                         const std::string& name) {
     return LookUp(root, folder, name, 0);

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
 namespace platform {
 
 // The host's identity of a file (device and inode): two names of one file have the same.
@@ -38,6 +40,8 @@ using InsidePath = std::vector<std::string>;
 
 // Follows symbolic links: for a drive's own folder, which may be one.
 HostEntry StatHost(const std::filesystem::path& path);
+// What the host's status of an entry says, under `name`.
+HostEntry FromHostStat(std::string name, const struct ::stat& st);
 
 // `name` in the folder `folder` of the drive at `root`: the entry, and where it really is
 // (for a link inside the drive, its target's place). Nothing for a name that is not there,

@@ -165,6 +165,10 @@ ResolvedPath Machine::Resolve(std::string_view winPath) const {
     return ResolvePath(drives(), winPath);
 }
 
+std::optional<OpenedEntry> Machine::OpenKnown(std::string_view winPath, int hostFlags) const {
+    return OpenInKnownFolder(drives(), winPath, hostFlags);
+}
+
 std::optional<std::filesystem::path> Machine::HostPath(std::string_view winPath) const {
     ResolvedPath r = Resolve(winPath);
     if (!r.ok()) return std::nullopt;

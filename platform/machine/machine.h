@@ -69,6 +69,8 @@ class Machine {
     // The same with everything the Windows calls need to know (see ResolvedPath). Matching
     // also accepts a short (8.3) name for a component that is not found otherwise.
     ResolvedPath Resolve(std::string_view winPath) const;
+    // An existing entry opened at once when its folder was resolved before (OpenInKnownFolder).
+    std::optional<OpenedEntry> OpenKnown(std::string_view winPath, int hostFlags) const;
 
     // The attributes of an existing entry as GetFileAttributesA reports them.
     win::DWORD AttributesOf(const ResolvedPath& path) const;

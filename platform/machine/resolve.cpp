@@ -1,14 +1,17 @@
 #include "platform/machine/resolve.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
 #include "platform/machine/folder_listing.h"
+#include "platform/machine/held_folder.h"
 #include "platform/machine/host_folder.h"
 #include "platform/machine/short_names.h"
 #include "platform/machine/win_path.h"
@@ -31,13 +34,16 @@ std::optional<std::string> FindInFolder(const std::filesystem::path& root, const
     return std::nullopt;
 }
 
-// Folders resolved before, by their Windows path as it was written: where they are and
-// their names on disk. One query of the host tells whether a kept folder is still the one
-// that was found (the same file at the same host path); else it is resolved anew.
+// Folders resolved before without a link on the way, by their Windows path as it was
+// written: where they are and their names on disk. A kept folder counts while its path,
+// walked anew without links, still leads to the folder that was found (the same file) and
+// the machine changed no folder since; else it is resolved anew. The folder is then held
+// for the entry's opening.
 struct KnownFolder {
     InsidePath place;
+    std::string host; // of `place`
     std::vector<std::string> names;
-    HostEntry entry;
+    FileId id;
     std::uint64_t changes = 0; // FolderChanges() when it was found
 };
 
@@ -50,7 +56,7 @@ std::unordered_map<std::string, KnownFolder>& KnownFolders() {
 
 std::string FolderKey(const std::filesystem::path& root, const std::vector<std::string>& parts,
                       std::size_t count) {
-    std::string key = root.string();
+    std::string key = root.native();
     for (std::size_t i = 0; i < count; ++i) {
         key += '\0';
         key += parts[i];
@@ -58,7 +64,9 @@ std::string FolderKey(const std::filesystem::path& root, const std::vector<std::
     return key;
 }
 
-const KnownFolder* StillKnown(const std::filesystem::path& root, const std::string& key) {
+// The kept folder of `key` and the folder itself held in `held`, when it is still there.
+const KnownFolder* StillKnown(const std::filesystem::path& root, const std::string& key,
+                              std::shared_ptr<const HeldFolder>* held) {
     auto& known = KnownFolders();
     const auto it = known.find(key);
     if (it == known.end()) return nullptr;
@@ -66,23 +74,29 @@ const KnownFolder* StillKnown(const std::filesystem::path& root, const std::stri
         known.clear();
         return nullptr;
     }
-    const HostEntry now =
-        it->second.place.empty() ? HostEntry{} : StatHost(HostPathOf(root, it->second.place));
-    if (now.isDirectory && now.id == it->second.entry.id) {
-        it->second.entry = now; // with its time as it is now
+    auto now = HeldFolder::Open(root.native(), it->second.host);
+    if (now && now->entry().isDirectory && now->entry().id == it->second.id) {
+        *held = std::move(now);
         return &it->second;
     }
     known.erase(it);
     return nullptr;
 }
 
-void Remember(const std::string& key, const InsidePath& place,
-              const std::vector<std::string>& names, std::size_t count, const HostEntry& entry) {
+// Keeps the folder found at `place` and holds it, when its path leads to it without links.
+std::shared_ptr<const HeldFolder> Remember(const std::string& key, const std::filesystem::path& root,
+                                           const InsidePath& place,
+                                           const std::vector<std::string>& names, std::size_t count,
+                                           const HostEntry& entry) {
+    std::string host = HostPathOf(root, place).native();
+    auto held = HeldFolder::Open(root.native(), host);
+    if (!held || held->entry().id != entry.id) return nullptr;
     auto& known = KnownFolders();
     if (known.size() >= kKnownFolders) known.clear();
-    known[key] = {place,
+    known[key] = {place, std::move(host),
                   std::vector<std::string>(names.begin(), names.begin() + static_cast<long>(count)),
-                  entry, FolderChanges()};
+                  entry.id, FolderChanges()};
+    return held;
 }
 
 } // namespace
@@ -94,7 +108,7 @@ win::DWORD ResolvedPath::MissingError() const {
 
 ResolvedPath ResolvePath(const std::vector<Drive>& drives, std::string_view winPath) {
     ResolvedPath r;
-    const ParsedWinPath parsed = ParseWinPath(winPath);
+    ParsedWinPath parsed = ParseWinPath(winPath);
     if (parsed.error) {
         r.error = parsed.error;
         return r;
@@ -110,7 +124,7 @@ ResolvedPath ResolvePath(const std::vector<Drive>& drives, std::string_view winP
         return r;
     }
     const std::filesystem::path& root = r.drive->hostFolder;
-    std::vector<std::string> names = p.parts;
+    std::vector<std::string> names = std::move(parsed.path.parts);
     InsidePath place;
     HostEntry current;
     std::size_t found = 0;
@@ -118,9 +132,10 @@ ResolvedPath ResolvePath(const std::vector<Drive>& drives, std::string_view winP
     // root itself is asked about every time: a drive's medium may go).
     const std::string parentKey =
         names.size() > 1 ? FolderKey(root, names, names.size() - 1) : std::string();
-    if (const KnownFolder* parent = parentKey.empty() ? nullptr : StillKnown(root, parentKey)) {
+    std::shared_ptr<const HeldFolder> parentHeld;
+    if (const KnownFolder* parent = parentKey.empty() ? nullptr : StillKnown(root, parentKey, &parentHeld)) {
         place = parent->place;
-        current = parent->entry;
+        current = parentHeld->entry();
         std::copy(parent->names.begin(), parent->names.end(), names.begin());
         found = names.size() - 1;
     } else {
@@ -130,10 +145,14 @@ ResolvedPath ResolvePath(const std::vector<Drive>& drives, std::string_view winP
             return r;
         }
     }
+    bool lastIsLink = false;
     // The last component from the folder's kept listing, when it is current: a walk opens
     // the files of the folder it just listed.
     if (found + 1 == names.size() && current.isDirectory) {
-        if (const auto listing = KeptListingOf(HostPathOf(root, place), current)) {
+        std::string builtHost;
+        const std::string& folderHost =
+            parentHeld ? parentHeld->host() : (builtHost = HostPathOf(root, place).native());
+        if (const auto listing = KeptListingOf(folderHost, current)) {
             if (const HostEntry* e = listing->PlainEntry(names[found])) {
                 place.push_back(names[found]);
                 current = *e;
@@ -152,9 +171,12 @@ ResolvedPath ResolvePath(const std::vector<Drive>& drives, std::string_view winP
         }
         place = std::move(entry->place);
         current = std::move(entry->entry);
+        lastIsLink = entry->isLink;
         ++found;
-        if (found + 1 == names.size() && current.isDirectory && !place.empty()) {
-            Remember(parentKey, place, names, found, current);
+        // Kept only when no link was on the way: a link is followed as it is each time.
+        if (found + 1 == names.size() && current.isDirectory && !place.empty() &&
+            std::equal(place.begin(), place.end(), names.begin(), names.begin() + static_cast<long>(found))) {
+            parentHeld = Remember(parentKey, root, place, names, found, current);
         }
     }
     r.exists = found == names.size();
@@ -163,10 +185,60 @@ ResolvedPath ResolvePath(const std::vector<Drive>& drives, std::string_view winP
     if (r.exists) r.id = current.id;
     for (std::size_t i = found; i < names.size(); ++i)
         place.push_back(names[i]);
-    r.host = HostPathOf(root, place);
+    // The entry itself (not a link's target) in a folder held open is opened there.
+    if (parentHeld && r.parentExists && !(r.exists && lastIsLink)) {
+        std::string host = parentHeld->host();
+        host += '/';
+        host += place.back();
+        r.host = std::move(host);
+        r.folder = std::move(parentHeld);
+    } else {
+        r.host = HostPathOf(root, place);
+    }
     r.place = std::move(place);
     r.win = FormatWinPath(p.drive, names, names.size());
     return r;
+}
+
+std::optional<OpenedEntry> OpenInKnownFolder(const std::vector<Drive>& drives, std::string_view winPath,
+                                             int flags) {
+    ParsedWinPath parsed = ParseWinPath(winPath);
+    if (parsed.error || parsed.path.trailingSeparator || parsed.path.parts.size() < 2) return std::nullopt;
+    const Drive* drive = nullptr;
+    for (const Drive& d : drives) {
+        if (d.letter == parsed.path.drive) drive = &d;
+    }
+    if (!drive) return std::nullopt;
+    std::vector<std::string>& names = parsed.path.parts;
+    const std::filesystem::path& root = drive->hostFolder;
+    const auto& known = KnownFolders();
+    const auto it = known.find(FolderKey(root, names, names.size() - 1));
+    if (it == known.end() || it->second.changes != FolderChanges()) return std::nullopt;
+    const KnownFolder& folder = it->second;
+    std::string host = folder.host;
+    host += '/';
+    host += names.back();
+    const int fd = OpenBelowRootWithoutLinks(root.native(), host, flags);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    const HostEntry entry = FromHostStat({}, st);
+    OpenedEntry opened;
+    opened.fd = fd;
+    ResolvedPath& r = opened.path;
+    r.drive = drive;
+    r.exists = r.parentExists = true;
+    r.isDirectory = entry.isDirectory;
+    r.id = entry.id;
+    r.host = std::move(host);
+    r.place = folder.place;
+    r.place.push_back(names.back());
+    std::copy(folder.names.begin(), folder.names.end(), names.begin());
+    r.win = FormatWinPath(parsed.path.drive, names, names.size());
+    return opened;
 }
 
 Result<void> MakeDriveFolders(const std::vector<Drive>& drives, std::string_view winPath) {

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/machine/held_folder.h"
 #include "platform/machine/host_folder.h"
 #include "platform/machine/machine_config.h"
 #include "platform/support/result.h"
@@ -25,6 +28,10 @@ struct ResolvedPath {
     std::filesystem::path host;
     InsidePath place; // `host` below the drive's folder
     FileId id;        // of the entry, when it exists
+    // The folder that holds the entry itself, held open (the entry, or the name to make, is
+    // `place.back()` in it); null when the entry is reached through a link or its folder is
+    // not held. The entry is opened relative to it rather than by `host`.
+    std::shared_ptr<const HeldFolder> folder;
     // "C:\dir\name": the components that exist as they are written on disk, the rest as
     // the caller wrote them. The key of attributes and locks.
     std::string win;
@@ -44,6 +51,21 @@ struct ResolvedPath {
 // (8.3) name. No component leads out of the drive's folder (host_folder.h): a link that
 // would is not there.
 ResolvedPath ResolvePath(const std::vector<Drive>& drives, std::string_view winPath);
+
+// An entry opened as it was resolved: the host's descriptor, and the path as ResolvePath
+// would give it.
+struct OpenedEntry {
+    ResolvedPath path;
+    int fd = -1;
+};
+
+// The entry `winPath` names, opened at once with the host's `flags` (which neither make nor
+// empty a file) when the folder that holds it was resolved before without a link and the
+// entry is there under its name as written: the path is walked once, now, with no link on
+// the way, and the entry opened is asked about itself, so nothing kept can be stale.
+// Nothing (and nothing open) otherwise; the caller then resolves the path as usual.
+std::optional<OpenedEntry> OpenInKnownFolder(const std::vector<Drive>& drives, std::string_view winPath,
+                                             int flags);
 
 // Makes the missing folders of a Windows path one by one (a name taken by a link that
 // leads out of the drive stays as it is, and the making fails there).

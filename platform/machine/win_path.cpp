@@ -1,5 +1,7 @@
 #include "platform/machine/win_path.h"
 
+#include <algorithm>
+
 #include "platform/support/text.h"
 
 namespace platform {
@@ -28,6 +30,8 @@ ParsedWinPath ParseWinPath(std::string_view text) {
         return result;
     }
     result.path.drive = AsciiUpper(text[0]);
+    result.path.parts.reserve(static_cast<std::size_t>(
+        std::count_if(text.begin() + 3, text.end(), [](char c) { return IsWinSeparator(c); }) + 1));
     std::size_t pos = 3;
     while (pos <= text.size()) {
         std::size_t end = pos;
@@ -46,7 +50,12 @@ ParsedWinPath ParseWinPath(std::string_view text) {
         pos = end + 1;
     }
     result.path.trailingSeparator = text.size() > 3 && IsWinSeparator(text.back());
-    if (FormatWinPath(result.path).size() >= win::MAX_PATH) {
+    // The length of the path as FormatWinPath writes it: "C:\" and the parts between separators.
+    std::size_t length = 3;
+    for (const std::string& part : result.path.parts)
+        length += part.size() + 1;
+    if (!result.path.parts.empty()) --length;
+    if (length >= win::MAX_PATH) {
         result.error = win::ERROR_FILENAME_EXCED_RANGE;
     }
     return result;

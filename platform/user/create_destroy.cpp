@@ -11,13 +11,6 @@ namespace platform::user {
 
 namespace {
 
-win::HWND NewHandle() {
-    // Handles are even numbers above 64K, never handed out twice in one run.
-    static std::uintptr_t next = 0x10000;
-    next += 4;
-    return reinterpret_cast<win::HWND>(next);
-}
-
 void DestroyRecursive(win::HWND hwnd) {
     Window* w = Find(hwnd);
     if (!w || w->destroying) return;
@@ -76,7 +69,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     if ((style & WS_CHILD) && !parentWin) return nullptr;
 
     auto rec = std::make_unique<Window>();
-    rec->handle = NewHandle();
+    rec->handle = NewWindowHandle();
     rec->cls = cls;
     rec->proc = cls->proc;
     rec->style = style & ~WS_VISIBLE; // shown below, after WM_CREATE, as Windows does

@@ -143,7 +143,7 @@ static bool QueuePresenterInput(std::uint32_t waitMs) {
 static bool PollWhilePeeking() {
     if (Q().idleDepth > 0) return false;
     Clock& clock = CurrentClock();
-    if (dynamic_cast<VirtualClock*>(&clock) == nullptr) {
+    if (!clock.IsVirtual()) {
         const std::uint64_t now = clock.NowMs();
         if (Q().polledOnce && now == Q().lastPollMs && !Q().pollRequested) {
             Q().handlersJustRan = false;
@@ -202,7 +202,7 @@ void IdleWait() {
     }
     std::uint64_t wait = 10;
     if (auto due = NextTimerDueMs()) wait = *due > now ? std::min<std::uint64_t>(*due - now, 10) : 0;
-    const bool isVirtual = dynamic_cast<VirtualClock*>(&clock) != nullptr;
+    const bool isVirtual = clock.IsVirtual();
     if (isVirtual) {
         // Virtual time: jump straight to the next timer. A loop that waits an hour of
         // virtual time for input that nothing will ever send is a test that hangs.

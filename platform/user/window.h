@@ -70,6 +70,8 @@ struct Window {
     bool isChild() const { return (style & win::WS_CHILD) != 0; }
 };
 
+// A handle for a new window.
+win::HWND NewWindowHandle();
 // Null when the handle names no live window.
 Window* Find(win::HWND hwnd);
 Window& AddWindow(std::unique_ptr<Window> w);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
-#include <unordered_map>
+#include <cstdint>
+#include <optional>
 
 #include "platform/user/window.h"
 
@@ -8,16 +9,24 @@ namespace platform::user {
 
 namespace {
 
+// Handles are even numbers above 64K, never handed out twice in one run: the table is
+// indexed by the handle's number, so that a look-up (the pump walks every window for
+// each message it looks for) costs no hashing.
+constexpr std::uintptr_t kFirstHandle = 0x10000;
+constexpr std::uintptr_t kHandleStep = 4;
+
 struct Table {
-    std::unordered_map<win::HWND, std::unique_ptr<Window>> windows;
+    std::vector<std::unique_ptr<Window>> windows; // by (handle - kFirstHandle) / kHandleStep
+    std::uintptr_t lastHandle = kFirstHandle;
     std::vector<win::HWND> topLevel;
     std::vector<std::unique_ptr<WindowClass>> classes;
 };
 
-Table& T() {
-    static Table t;
-    return t;
-}
+// Made before any code runs (and gone only after everything made later): a look-up needs
+// no check that it exists.
+constinit Table table;
+
+Table& T() { return table; }
 
 bool SameName(const std::string& a, const char* b) {
     if (a.size() != std::char_traits<char>::length(b)) return false;
@@ -29,26 +38,43 @@ bool SameName(const std::string& a, const char* b) {
     return true;
 }
 
+std::optional<std::size_t> SlotOf(win::HWND hwnd) {
+    const auto value = reinterpret_cast<std::uintptr_t>(hwnd);
+    if (value <= kFirstHandle || (value - kFirstHandle) % kHandleStep != 0) return std::nullopt;
+    const std::size_t slot = (value - kFirstHandle) / kHandleStep;
+    if (slot >= T().windows.size()) return std::nullopt;
+    return slot;
+}
+
 } // namespace
 
+win::HWND NewWindowHandle() {
+    T().lastHandle += kHandleStep;
+    return reinterpret_cast<win::HWND>(T().lastHandle);
+}
+
 Window* Find(win::HWND hwnd) {
-    if (!hwnd) return nullptr;
-    auto it = T().windows.find(hwnd);
-    if (it == T().windows.end() || !it->second) return nullptr;
-    return it->second.get();
+    const auto slot = SlotOf(hwnd);
+    return slot ? T().windows[*slot].get() : nullptr;
 }
 
 Window& AddWindow(std::unique_ptr<Window> w) {
     Window& ref = *w;
-    T().windows[w->handle] = std::move(w);
+    const std::size_t slot = (reinterpret_cast<std::uintptr_t>(w->handle) - kFirstHandle) / kHandleStep;
+    if (slot >= T().windows.size()) T().windows.resize(slot + 1);
+    T().windows[slot] = std::move(w);
     return ref;
 }
 
-void RemoveWindow(win::HWND hwnd) { T().windows.erase(hwnd); }
+void RemoveWindow(win::HWND hwnd) {
+    if (const auto slot = SlotOf(hwnd)) T().windows[*slot].reset();
+}
 
 std::vector<win::HWND> AllWindowHandles() {
     std::vector<win::HWND> out;
-    for (auto& [h, w] : T().windows) out.push_back(h);
+    for (const auto& w : T().windows) {
+        if (w) out.push_back(w->handle);
+    }
     return out;
 }
 
