@@ -164,9 +164,13 @@ HWND FindWindowA(LPCSTR className, LPCSTR windowName) {
     const auto dir = machine->folder() / "run";
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         const std::string file = entry.path().filename().string();
-        if (file.rfind("windows-", 0) != 0 || entry.path().extension() != ".txt") continue;
-        const long pid = std::strtol(file.c_str() + 8, nullptr, 10);
-        if (pid == getpid()) continue;
+        if (file.rfind("windows-", 0) != 0) continue;
+        char* end = nullptr;
+        const long pid = std::strtol(file.c_str() + 8, &end, 10);
+        const std::string_view kind(end);
+        // A record, or one a run was writing when it ended (never read: it may be cut short).
+        const bool halfWritten = kind == ".txt.new";
+        if ((kind != ".txt" && !halfWritten) || pid == getpid()) continue;
         std::ifstream in(entry.path());
         std::string line;
         std::getline(in, line);
@@ -175,6 +179,7 @@ HWND FindWindowA(LPCSTR className, LPCSTR windowName) {
             std::filesystem::remove(entry.path(), ec);
             continue;
         }
+        if (halfWritten) continue;
         do {
             const auto tab = line.find('\t');
             if (tab == std::string::npos) continue;

@@ -2,6 +2,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/machine/builder.h"
 #include "tests/platform/user/user_fixture.h"
 
@@ -46,6 +49,25 @@ TEST_F(FindWindowTest, FindsTheWindowOfAnotherRunOnTheSameMachineUntilThatRunEnd
     EXPECT_EQ(win::FindWindowA(nullptr, "Other Run"), nullptr);
     close(ready[0]);
     close(ready[1]);
+}
+
+// A run killed while it wrote its record leaves the half-written file behind: the next run's
+// search takes it away with the other records of runs that ended, and never reads windows from it.
+TEST_F(FindWindowTest, AHalfWrittenRecordOfARunThatEndedIsTakenAway) {
+    BuiltMachine machine = MachineBuilder().Install();
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) _exit(0);
+    waitpid(other, nullptr, 0); // a process id that no longer runs
+    const std::filesystem::path run = machine.folder() / "run";
+    std::filesystem::create_directories(run);
+    const std::string name = "windows-" + std::to_string(other) + ".txt";
+    for (const std::string& file : {name + ".new", name + ".old"}) {
+        std::ofstream(run / file) << "started 1\n#32770\tOther Run\n";
+    }
+    EXPECT_EQ(win::FindWindowA(nullptr, "Other Run"), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(run / (name + ".new")));
+    EXPECT_TRUE(std::filesystem::exists(run / (name + ".old"))); // not a file of the records
 }
 
 } // namespace
