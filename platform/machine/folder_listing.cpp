@@ -72,33 +72,42 @@ FolderListing::FolderListing(std::filesystem::path root, InsidePath place)
         keepable_ = false;
         return;
     }
+    // Names and kinds as the host lists them; the entries are made once, in listing order.
+    std::vector<std::string> names;
+    std::vector<unsigned char> types;
     while (const dirent* d = ::readdir(dir)) {
         if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
-        Slot slot;
-        slot.name = d->d_name;
-        slot.type = d->d_type;
-        entries_.push_back(std::move(slot));
+        names.emplace_back(d->d_name);
+        types.push_back(d->d_type);
     }
     ::closedir(dir);
-    // In listing order: the entries' indices are sorted, and the entries moved once.
-    std::vector<std::uint32_t> order(entries_.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = static_cast<std::uint32_t>(i);
-    {
-        // Each name folded once, not at every comparison.
-        std::vector<std::string> folded(entries_.size());
-        for (std::size_t i = 0; i < folded.size(); ++i)
-            folded[i] = ToUpperAscii(entries_[i].name);
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            const int c = folded[a].compare(folded[b]);
-            return c != 0 ? c < 0 : entries_[a].name < entries_[b].name;
-        });
+    // Each name is folded once into one block of text, and the sort moves small keys that
+    // point into it.
+    std::size_t total = 0;
+    for (const std::string& name : names)
+        total += name.size();
+    std::string folded;
+    folded.reserve(total);
+    for (const std::string& name : names) {
+        for (const char c : name)
+            folded += AsciiUpper(c);
     }
-    std::vector<Slot> sorted;
-    sorted.reserve(entries_.size());
-    for (const std::uint32_t i : order)
-        sorted.push_back(std::move(entries_[i]));
-    entries_ = std::move(sorted);
+    struct Key {
+        std::string_view folded;
+        std::uint32_t entry;
+    };
+    std::vector<Key> keys(names.size());
+    for (std::size_t i = 0, at = 0; i < keys.size(); at += names[i].size(), ++i)
+        keys[i] = {std::string_view(folded).substr(at, names[i].size()), static_cast<std::uint32_t>(i)};
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        const int c = a.folded.compare(b.folded);
+        return c != 0 ? c < 0 : names[a.entry] < names[b.entry];
+    });
+    entries_.resize(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        entries_[i].name = std::move(names[keys[i].entry]);
+        entries_[i].type = types[keys[i].entry];
+    }
 }
 
 FolderListing::~FolderListing() {
