@@ -18,8 +18,8 @@ namespace platform {
     X(SDL_CreateRGBSurfaceWithFormat) X(SDL_CreateRGBSurfaceWithFormatFrom) X(SDL_CreateShapedWindow) \
     X(SDL_CreateSystemCursor) X(SDL_CreateTexture) X(SDL_CreateWindow) X(SDL_DestroyRenderer)      \
     X(SDL_DestroyTexture) X(SDL_DestroyWindow) X(SDL_FillRect) X(SDL_FreeCursor) X(SDL_FreeSurface) \
-    X(SDL_GetCurrentVideoDriver) X(SDL_GetModState) X(SDL_GetWindowID) X(SDL_GetWindowPosition)      \
-    X(SDL_GetWindowSurface) X(SDL_HideWindow) X(SDL_InitSubSystem)                               \
+    X(SDL_GetCurrentVideoDriver) X(SDL_GetDisplayBounds) X(SDL_GetModState) X(SDL_GetWindowID)      \
+    X(SDL_GetWindowPosition) X(SDL_GetWindowSurface) X(SDL_HideWindow) X(SDL_InitSubSystem)        \
     X(SDL_MinimizeWindow) X(SDL_PollEvent) X(SDL_QuitSubSystem) X(SDL_RaiseWindow)                 \
     X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent) X(SDL_RenderSetLogicalSize)          \
     X(SDL_RestoreWindow) X(SDL_SetCursor) X(SDL_SetHint) X(SDL_SetWindowModalFor)                  \

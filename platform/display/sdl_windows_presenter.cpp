@@ -2,8 +2,9 @@
 // visible top-level window of the machine's screen is a window of the host's desktop, beside
 // the person's other windows.
 //
-// A host window stands where its window stands on the screen (the screen's coordinates are the
-// host's root coordinates), is as big, and is shaped by the window's region. The window system
+// A host window stands where its window stands on the screen (the machine's screen is placed in
+// the middle of the host's first display: a window centred on the one is centred on the other),
+// is as big, and is shaped by the window's region. The window system
 // draws every window's frame and caption into the screen itself, so no host window has a frame
 // of the host's: it shows its window's rectangle of the framebuffer, pixel for pixel. A window
 // above it on the screen shows in that rectangle too, under its own host window above. A
@@ -88,6 +89,12 @@ class SdlWindowsPresenter final : public Presenter {
         // from the start.
         anchor_ = Sdl().SDL_CreateShapedWindow("Scrubwell", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
         if (!anchor_) return false;
+        SDL_Rect display{};
+        if (Sdl().SDL_GetDisplayBounds(0, &display) == 0) {
+            const Screen& screen = CurrentScreen();
+            originX_ = display.x + std::max(0, (display.w - screen.width()) / 2);
+            originY_ = display.y + std::max(0, (display.h - screen.height()) / 2);
+        }
         WatchX11Connection(anchor_, &lost_);
         return true;
     }
@@ -174,8 +181,10 @@ class SdlWindowsPresenter final : public Presenter {
         // A menu is the host's popup menu: no taskbar entry, not the window manager's to place.
         if (view.tool) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_SKIP_TASKBAR;
         // SDL takes the first place as unsigned; Place below moves it where it belongs.
-        const unsigned left = static_cast<unsigned>(std::max(0, view.rect.left));
-        const unsigned top = static_cast<unsigned>(std::max(0, view.rect.top));
+        host.offsetX = originX_;
+        host.offsetY = originY_;
+        const unsigned left = static_cast<unsigned>(std::max(0, view.rect.left + originX_));
+        const unsigned top = static_cast<unsigned>(std::max(0, view.rect.top + originY_));
         host.window = Sdl().SDL_CreateShapedWindow(view.title.c_str(), left, top, Width(view.rect),
                                                    Height(view.rect), flags);
         if (!host.window) return false;
@@ -333,8 +342,8 @@ class SdlWindowsPresenter final : public Presenter {
             x = ev.x + left;
             y = ev.y + top;
         }
-        ev.x = x - (host ? host->offsetX : 0);
-        ev.y = y - (host ? host->offsetY : 0);
+        ev.x = x - (host ? host->offsetX : originX_);
+        ev.y = y - (host ? host->offsetY : originY_);
     }
 
     void Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
@@ -393,6 +402,9 @@ class SdlWindowsPresenter final : public Presenter {
     bool lost_ = false; // the display went away (x11_loss.h)
     bool initialised_ = false;
     SDL_Window* anchor_ = nullptr;
+    // Where the screen's top-left corner stands on the host.
+    int originX_ = 0;
+    int originY_ = 0;
     SdlCursors cursors_;
     std::map<std::uintptr_t, Host> hosts_; // by the window's id
     std::uintptr_t front_ = 0;            // the window whose host window was last raised

@@ -27,6 +27,9 @@ MAIN_WINDOW = (248, 215)
 MAIN_SIZE = (600, 462)
 MAIN_REGION = (527, 338)
 SCAN_BUTTON = (358, 295)
+# The simulated screen stands in the middle of the X screen (1280 x 1024): the main window's
+# top-left corner there.
+MAIN_ON_X = (MAIN_WINDOW[0] + (1280 - 1024) // 2, MAIN_WINDOW[1] + (1024 - 768) // 2)
 # The NO button of the question "Terminate the Scan now?", in the coordinates of its own window.
 QUESTION_NO = (208, 88)
 # The X window's title: the main window's caption, or the whole screen's window's.
@@ -427,7 +430,8 @@ def windowed_hand_cursor(c):
 
 def windowed_shape(c):
     # The main window is a window of the X screen of its own: where it stands on the simulated
-    # screen, as big, and shaped by its window region. Inside its rectangle but outside the
+    # screen (that screen in the middle of the X screen: the window centred on both), as big,
+    # and shaped by its window region. Inside its rectangle but outside the
     # region, the X screen shows what is beneath it (the root's colour), not the window.
     c.with_x()
     c.machine()
@@ -436,11 +440,11 @@ def windowed_shape(c):
     time.sleep(0.5)
     geometry = c.x.geometry(window)
     print(f"the main window's X window: {geometry}")
-    check(geometry == (*MAIN_WINDOW, *MAIN_SIZE), f"the X window stands at {geometry}, not at {MAIN_WINDOW} "
+    check(geometry == (*MAIN_ON_X, *MAIN_SIZE), f"the X window stands at {geometry}, not at {MAIN_ON_X} "
           f"with the size {MAIN_SIZE}")
     root = c.x.pixel(1270, 1010)  # far from every window
-    inside = c.x.pixel(MAIN_WINDOW[0] + 5, MAIN_WINDOW[1] + MAIN_REGION[1] - 5)  # the skin's bottom band
-    outside = c.x.pixel(MAIN_WINDOW[0] + MAIN_SIZE[0] - 5, MAIN_WINDOW[1] + MAIN_SIZE[1] - 5)
+    inside = c.x.pixel(MAIN_ON_X[0] + 5, MAIN_ON_X[1] + MAIN_REGION[1] - 5)  # the skin's bottom band
+    outside = c.x.pixel(MAIN_ON_X[0] + MAIN_SIZE[0] - 5, MAIN_ON_X[1] + MAIN_SIZE[1] - 5)
     print(f"root {root}, inside the region {inside}, outside it {outside}")
     check(inside != root, f"inside its region the window shows the root's colour {root}")
     check(outside == root, f"outside its region the window shows {outside}, not the root's colour {root}")
@@ -457,7 +461,7 @@ def windowed_moves(c):
     p = c.start(True)
     window = c.window_up()
     time.sleep(0.5)
-    caption = (MAIN_WINDOW[0] + 60, MAIN_WINDOW[1] + 10)
+    caption = (MAIN_ON_X[0] + 60, MAIN_ON_X[1] + 10)
     c.x.run("xdotool", "mousemove", *map(str, caption), "mousedown", "1")
     time.sleep(0.2)
     for step in range(1, 21):
@@ -466,7 +470,7 @@ def windowed_moves(c):
     time.sleep(0.5)
     dragged = c.x.geometry(window)
     print(f"after the drag: {dragged}")
-    check(dragged[:2] == (MAIN_WINDOW[0] + 100, MAIN_WINDOW[1] + 60), f"the drag left the X window at {dragged}")
+    check(dragged[:2] == (MAIN_ON_X[0] + 100, MAIN_ON_X[1] + 60), f"the drag left the X window at {dragged}")
 
     c.x.run("xdotool", "windowmove", window, "100", "120")
     time.sleep(0.5)
