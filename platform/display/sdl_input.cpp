@@ -1,6 +1,9 @@
 #include "platform/display/sdl_input.h"
 
+#include <climits>
+
 #include "platform/display/sdl_library.h"
+#include "platform/kernel/clock.h"
 #include "platform/resources/icon_image.h"
 
 namespace platform {
@@ -91,6 +94,26 @@ SDL_Cursor* MakeCursor(const CursorShape& shape) {
 }
 
 } // namespace
+
+bool StartSdlVideo() {
+    Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+void WaitForSdlEvents(const bool& lost, std::uint32_t maxWaitMs, const std::function<void(const SDL_Event&)>& take) {
+    if (lost) {
+        // No display, no input: the wait is a sleep (the session's end is on its way).
+        CurrentClock().IdleMs(maxWaitMs);
+        return;
+    }
+    SDL_Event e;
+    const int timeout = maxWaitMs > INT_MAX ? INT_MAX : static_cast<int>(maxWaitMs);
+    if (!Sdl().SDL_WaitEventTimeout(&e, timeout)) return;
+    do {
+        take(e);
+    } while (!lost && Sdl().SDL_PollEvent(&e));
+}
 
 bool TranslateSdlInput(const SDL_Event& e, InputEvent& ev) {
     const SDL_Keymod mods = Sdl().SDL_GetModState();

@@ -1,15 +1,27 @@
-// What both SDL presenters do alike with the person's input: SDL's keys, buttons and wheel as
-// the machine's input events, and the machine's cursors as SDL cursors.
+// What both SDL presenters do alike: starting SDL's video, waiting for the person's input,
+// SDL's keys, buttons and wheel as the machine's input events, and the machine's cursors as
+// SDL cursors.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 
 #include "platform/display/presenter.h"
 
 namespace platform {
+
+// Starts SDL's video for windows drawn by SDL's own software paths, never OpenGL (the frames
+// are copies of dirty rectangles, and a GL driver's threads crash when the display goes away
+// under them, where plain X calls fail and are heard: x11_loss.h), leaving stop signals to the
+// program (session_end.h). False when SDL cannot start it.
+bool StartSdlVideo();
+
+// Waits at most `maxWaitMs` for SDL's events and hands `take` each that came, until the display
+// is `lost` (which `take` may find out); on a lost display the wait idles the clock.
+void WaitForSdlEvents(const bool& lost, std::uint32_t maxWaitMs, const std::function<void(const SDL_Event&)>& take);
 
 // Fills `ev` from a key, mouse or wheel event of SDL (with the modifiers held now); false for
 // any other event and for keys the machine has no code for. A mouse event's x, y are SDL's,

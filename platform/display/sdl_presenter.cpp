@@ -4,14 +4,12 @@
 // still costs at most 60 window updates.
 #include <SDL.h>
 
-#include <climits>
 
 #include "platform/display/presenter.h"
 #include "platform/display/screen.h"
 #include "platform/display/sdl_input.h"
 #include "platform/display/sdl_library.h"
 #include "platform/display/x11_loss.h"
-#include "platform/kernel/clock.h"
 
 namespace platform {
 
@@ -29,19 +27,14 @@ class SdlPresenter final : public Presenter {
     }
 
     bool Open() {
-        // Stop signals are the program's to hear (session_end.h), not turned into a close.
-        Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        if (!StartSdlVideo()) return false;
         initialised_ = true;
         const Screen& screen = CurrentScreen();
         window_ = Sdl().SDL_CreateWindow("Scrubwell machine", SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, screen.width(), screen.height(), 0);
         if (!window_) return false;
         WatchX11Connection(window_, &lost_);
-        // SDL's own software renderer on the window's X framebuffer, never OpenGL: the frames
-        // are copies of dirty rectangles, and a GL driver's threads crash when the display goes
-        // away under them, where plain X calls fail and are heard (x11_loss.h).
-        Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // SDL's own software renderer on the window's X framebuffer (StartSdlVideo).
         renderer_ = Sdl().SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) return false;
         Sdl().SDL_RenderSetLogicalSize(renderer_, screen.width(), screen.height());
@@ -68,17 +61,7 @@ class SdlPresenter final : public Presenter {
     }
 
     void WaitForInput(std::uint32_t maxWaitMs, std::vector<InputEvent>& out) override {
-        if (lost_) {
-            // No display, no input: the wait is a sleep (the session's end is on its way).
-            CurrentClock().IdleMs(maxWaitMs);
-            return;
-        }
-        SDL_Event e;
-        const int timeout = maxWaitMs > INT_MAX ? INT_MAX : static_cast<int>(maxWaitMs);
-        if (!Sdl().SDL_WaitEventTimeout(&e, timeout)) return;
-        do {
-            Translate(e, out);
-        } while (!lost_ && Sdl().SDL_PollEvent(&e));
+        WaitForSdlEvents(lost_, maxWaitMs, [&](const SDL_Event& e) { Translate(e, out); });
     }
 
     void ShowCursor(const CursorShape& shape) override {

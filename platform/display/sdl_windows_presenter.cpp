@@ -16,7 +16,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <climits>
 #include <deque>
 #include <map>
 #include <set>
@@ -27,7 +26,6 @@
 #include "platform/display/sdl_library.h"
 #include "platform/display/x11_loss.h"
 #include "platform/display/x11_input.h"
-#include "platform/kernel/clock.h"
 
 namespace platform {
 
@@ -77,13 +75,9 @@ class SdlWindowsPresenter final : public Presenter {
     }
 
     bool Open() {
-        // Stop signals are the program's to hear (session_end.h), not turned into a close.
-        Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        // The windows' surfaces are images of the X server, never OpenGL (see sdl_presenter.cpp).
-        Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         // Closing the last host window is that window's close command, like any other's.
         Sdl().SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-        if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+        if (!StartSdlVideo()) return false;
         initialised_ = true;
         // A shaped window never shown: the host can shape windows, and its display is watched
         // from the start.
@@ -113,17 +107,7 @@ class SdlWindowsPresenter final : public Presenter {
     }
 
     void WaitForInput(std::uint32_t maxWaitMs, std::vector<InputEvent>& out) override {
-        if (lost_) {
-            // No display, no input: the wait is a sleep (the session's end is on its way).
-            CurrentClock().IdleMs(maxWaitMs);
-            return;
-        }
-        SDL_Event e;
-        const int timeout = maxWaitMs > INT_MAX ? INT_MAX : static_cast<int>(maxWaitMs);
-        if (!Sdl().SDL_WaitEventTimeout(&e, timeout)) return;
-        do {
-            Translate(e, out);
-        } while (!lost_ && Sdl().SDL_PollEvent(&e));
+        WaitForSdlEvents(lost_, maxWaitMs, [&](const SDL_Event& e) { Translate(e, out); });
     }
 
     void ShowCursor(const CursorShape& shape) override {
