@@ -8,13 +8,9 @@
 // medians of wall and processor time are printed, and the ratios of the start-up to each floor.
 //
 //   startup_bench [RUNS]      (default: 40)
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,44 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/child_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Run {
-    double wallMs = 0;
-    double cpuMs = 0; // user + system of the child
-    int status = 0;
-};
-
-double Ms(const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; }
-
-// Runs `argv` with `env` added, both output streams to nowhere.
-Run RunChild(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        for (const std::string& e : env)
-            ::putenv(const_cast<char*>(e.c_str()));
-        const int sink = ::open("/dev/null", O_WRONLY);
-        ::dup2(sink, 1);
-        ::dup2(sink, 2);
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execv(args[0], args.data());
-        std::_Exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    Run run;
-    run.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    run.cpuMs = Ms(usage.ru_utime) + Ms(usage.ru_stime);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return run;
-}
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -83,7 +46,7 @@ int main(int argc, char** argv) {
     const fs::path machine = base / "machine";
     const fs::path script = base / "esc.txt";
     std::ofstream(script) << "key ESC\n";
-    if (RunChild({(bin / "scrubwell-machine").string(), "new", machine.string()}, {}).status != 0) {
+    if (RunChild({(bin / "scrubwell-machine").string(), "new", machine.string()}, {}, nullptr, true).status != 0) {
         std::fprintf(stderr, "scrubwell-machine new failed\n");
         return 1;
     }
@@ -101,13 +64,13 @@ int main(int argc, char** argv) {
     // moment of the machine falls on all of them alike.
     for (int round = -1; round < runs; ++round) {
         for (Series& s : series) {
-            const Run r = RunChild(s.argv, s.env);
+            const ChildRun r = RunChild(s.argv, s.env, nullptr, true);
             if (r.status != 0) {
                 std::fprintf(stderr, "%s failed (status %d)\n", s.name, r.status);
                 return 1;
             }
             if (round < 0) continue;
-            s.wall.push_back(r.wallMs);
+            s.wall.push_back(r.seconds * 1e3);
             s.cpu.push_back(r.cpuMs);
         }
     }

@@ -12,9 +12,7 @@
 //   whole_scan_bench [FILES...]      (default: 10000 100000 200000)
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +24,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "bench/child_run.h"
 
 namespace {
 
@@ -63,41 +63,7 @@ long FloorWalk(const std::string& folder) {
     return files;
 }
 
-struct Run {
-    double seconds = 0;
-    long peakKb = 0;
-    int status = 0;
-};
-
-// Runs `argv` with `env` added, its standard output into `out` (or nowhere).
-Run RunChild(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-             const char* out) {
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        for (const std::string& e : env)
-            ::putenv(const_cast<char*>(e.c_str()));
-        const int sink = ::open(out ? out : "/dev/null", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(sink, 1);
-        std::vector<char*> args;
-        for (const std::string& a : argv)
-            args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execv(args[0], args.data());
-        std::perror(args[0]);
-        std::_Exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    Run run;
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peakKb = usage.ru_maxrss;
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return run;
-}
-
-void Check(const Run& run, const char* what) {
+void Check(const ChildRun& run, const char* what) {
     if (run.status == 0) return;
     std::fprintf(stderr, "%s failed (status %d)\n", what, run.status);
     std::exit(1);
@@ -176,17 +142,17 @@ int main(int argc, char** argv) {
         // Warm the host's caches, then the best of a few floor runs.
         Check(RunChild({self.string(), "--floor", drives.string()}, {}, listed.c_str()),
               "the floor");
-        Run floor;
+        ChildRun floor;
         floor.seconds = 1e9;
         for (int i = 0; i < kFloorRuns; ++i) {
-            const Run r = RunChild({self.string(), "--floor", drives.string()}, {}, listed.c_str());
+            const ChildRun r = RunChild({self.string(), "--floor", drives.string()}, {}, listed.c_str());
             Check(r, "the floor");
             if (r.seconds < floor.seconds) floor = r;
         }
         long walked = 0;
         std::ifstream(listed) >> walked;
         const fs::path out = base / "list.txt";
-        const Run program =
+        const ChildRun program =
             RunChild({(bin / "scrubwell").string()},
                      {"SCRUBWELL_MACHINE=" + machine.string(), "SCRUBWELL_DISPLAY=offscreen",
                       "SCRUBWELL_SCREENSHOTS=" + (base / "shots").string()},

@@ -271,6 +271,12 @@ def ends(program, within, status, line):
     check(err.splitlines() == ([line] if line else []), f"standard error {err!r}, not {line!r}")
 
 
+def sigterm_ends_idle(program):
+    """SIGTERM ends the idle program at once, saying so."""
+    program.send_signal(signal.SIGTERM)
+    ends(program, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
+
+
 def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
@@ -293,8 +299,7 @@ def offscreen_idle_sigterm(c):
     c.machine()
     p = c.start(False, "screenshot " + os.path.join(c.work, "shot.png") + "\n")
     idle_cpu(p)
-    p.send_signal(signal.SIGTERM)
-    ends(p, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
+    sigterm_ends_idle(p)
 
 
 def scan_cut_short(c, p, stop, line):
@@ -323,8 +328,7 @@ def windowed_idle_sigterm(c):
     p = c.start(True)
     c.window_up()
     idle_cpu(p)
-    p.send_signal(signal.SIGTERM)
-    ends(p, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
+    sigterm_ends_idle(p)
 
 
 def windowed_idle_display_lost(c):
@@ -400,8 +404,7 @@ def windowed_screenshot(c):
     diff = subprocess.run(["compare", "-metric", "AE", crop, own, "null:"], capture_output=True, text=True)
     print(f"pixels that differ: {diff.stderr.strip()}")
     check(diff.stderr.strip() == "0", f"the X screen differs from the program's screenshot: {diff.stderr}")
-    p.send_signal(signal.SIGTERM)
-    ends(p, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
+    sigterm_ends_idle(p)
 
 
 def windowed_hand_cursor(c):
@@ -424,8 +427,7 @@ def windowed_hand_cursor(c):
     check(cursor_at(away) != hand, "the hand stays after the mouse left SCAN")
     # The simulated desktop, or with a window of its own the X screen beside it.
     check(cursor_at((10, 10)) != hand, "the hand stays over the desktop")
-    p.send_signal(signal.SIGTERM)
-    ends(p, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
+    sigterm_ends_idle(p)
 
 
 def windowed_shape(c):
@@ -448,8 +450,7 @@ def windowed_shape(c):
     print(f"root {root}, inside the region {inside}, outside it {outside}")
     check(inside != root, f"inside its region the window shows the root's colour {root}")
     check(outside == root, f"outside its region the window shows {outside}, not the root's colour {root}")
-    p.send_signal(signal.SIGTERM)
-    ends(p, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
+    sigterm_ends_idle(p)
 
 
 def windowed_moves(c):
@@ -478,8 +479,7 @@ def windowed_moves(c):
     c.x.run("xdotool", "mousemove", *map(str, scan))
     time.sleep(0.5)
     check(c.cursor() == ["32x32", "5,7"], f"over SCAN moved by the X server the cursor is {c.cursor()}")
-    p.send_signal(signal.SIGTERM)
-    ends(p, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
+    sigterm_ends_idle(p)
 
 
 def same_pixels(a, b):
@@ -548,8 +548,7 @@ def system_menu(c, window_manager):
     time.sleep(0.5)
     back = c.x.shot(window, os.path.join(c.work, "back.png"))
     check(same_pixels(before, back), "the main window is not on the screen after the window came back")
-    p.send_signal(signal.SIGTERM)
-    ends(p, 1.0, 0, "scrubwell: SIGTERM arrived; the program ended")
+    sigterm_ends_idle(p)
 
 
 def windowed_system_menu(c):

@@ -1,5 +1,6 @@
 // The top-level windows as a presenter with a host window for each learns them, and what a
 // person does to those host windows.
+#include "platform/display/automation.h"
 #include "platform/display/presenter.h"
 #include "tests/platform/user/user_fixture.h"
 
@@ -9,14 +10,6 @@ namespace platform::user::testing {
 namespace {
 
 using HostWindowsTest = UserTest;
-
-void Pump() {
-    win::MSG m;
-    while (win::PeekMessageA(&m, nullptr, 0, 0, win::PM_REMOVE)) {
-        win::TranslateMessage(&m);
-        win::DispatchMessageA(&m);
-    }
-}
 
 std::uintptr_t IdOf(win::HWND hwnd) { return reinterpret_cast<std::uintptr_t>(hwnd); }
 
@@ -93,7 +86,7 @@ TEST_F(HostWindowsTest, RequestsToAHostWindowGoToItsWindow) {
     close.type = InputEvent::Type::Quit;
     close.window = IdOf(back);
     InjectInput(close);
-    Pump();
+    automation::PumpPending();
     ASSERT_EQ(Seen_(back, win::WM_SYSCOMMAND).size(), 1u);
     EXPECT_EQ(Seen_(back, win::WM_SYSCOMMAND)[0].wParam & 0xFFF0, win::SC_CLOSE);
     EXPECT_TRUE(Seen_(front, win::WM_SYSCOMMAND).empty());
@@ -105,13 +98,13 @@ TEST_F(HostWindowsTest, RequestsToAHostWindowGoToItsWindow) {
     keyboard.type = InputEvent::Type::Activate;
     keyboard.window = IdOf(front);
     InjectInput(keyboard);
-    Pump();
+    automation::PumpPending();
     EXPECT_EQ(win::GetActiveWindow(), front);
 
     win::EnableWindow(other, win::FALSE);
     keyboard.window = IdOf(other);
     InjectInput(keyboard);
-    Pump();
+    automation::PumpPending();
     EXPECT_EQ(win::GetActiveWindow(), front);
 
     InputEvent moved;
@@ -120,7 +113,7 @@ TEST_F(HostWindowsTest, RequestsToAHostWindowGoToItsWindow) {
     moved.x = 40;
     moved.y = 300;
     InjectInput(moved);
-    Pump();
+    automation::PumpPending();
     win::RECT r{};
     win::GetWindowRect(other, &r);
     EXPECT_TRUE(r == (win::RECT{40, 300, 240, 400}));
@@ -144,7 +137,7 @@ TEST_F(HostWindowsTest, AHostWindowMinimisedByTheHostMinimisesItsWindowWhenItCan
         minimised.type = InputEvent::Type::Minimized;
         minimised.window = IdOf(w);
         InjectInput(minimised);
-        Pump();
+        automation::PumpPending();
         EXPECT_EQ((win::GetWindowLongA(w, win::GWL_STYLE) & win::WS_MINIMIZE) != 0, c.minimised) << c.style;
         EXPECT_EQ(ViewOf(TopLevelViews(), w)->minimized, c.minimised);
         win::DestroyWindow(w);

@@ -10,15 +10,6 @@ namespace {
 
 using InputTest = UserTest;
 
-// Handles everything queued (input included) without letting time pass.
-void Pump() {
-    win::MSG m;
-    while (win::PeekMessageA(&m, nullptr, 0, 0, win::PM_REMOVE)) {
-        win::TranslateMessage(&m);
-        win::DispatchMessageA(&m);
-    }
-}
-
 TEST_F(InputTest, ClicksFollowTheWindowRegionNotItsRectangle) {
     win::HWND below = TopLevel(0, 0, 200, 200);
     win::HWND shaped = TopLevel(50, 50, 100, 100);
@@ -29,7 +20,7 @@ TEST_F(InputTest, ClicksFollowTheWindowRegionNotItsRectangle) {
     Input(RawInput::Kind::MouseUp, {60, 60});
     Input(RawInput::Kind::MouseDown, {130, 60});
     Input(RawInput::Kind::MouseUp, {130, 60});
-    Pump();
+    automation::PumpPending();
     auto onShaped = Seen_(shaped, win::WM_LBUTTONDOWN);
     auto onBelow = Seen_(below, win::WM_LBUTTONDOWN);
     ASSERT_EQ(onShaped.size(), 1u);
@@ -45,7 +36,7 @@ TEST_F(InputTest, CaptureTakesTheMouseWhereverItIsAndReleaseTellsTheWindow) {
     win::SetCapture(a);
     Log().clear();
     Input(RawInput::Kind::MouseMove, {250, 50});
-    Pump();
+    automation::PumpPending();
     ASSERT_EQ(Seen_(a, win::WM_MOUSEMOVE).size(), 1u);
     EXPECT_EQ(Seen_(a, win::WM_MOUSEMOVE)[0].lParam, win::MAKELPARAM(250, 50));
     EXPECT_TRUE(Seen_(b, win::WM_MOUSEMOVE).empty());
@@ -53,7 +44,7 @@ TEST_F(InputTest, CaptureTakesTheMouseWhereverItIsAndReleaseTellsTheWindow) {
     EXPECT_EQ(Seen_(a, win::WM_CAPTURECHANGED).size(), 1u);
     EXPECT_EQ(win::GetCapture(), nullptr);
     Input(RawInput::Kind::MouseMove, {251, 50});
-    Pump();
+    automation::PumpPending();
     EXPECT_EQ(Seen_(b, win::WM_MOUSEMOVE).size(), 1u);
 }
 
@@ -71,7 +62,7 @@ TEST_F(InputTest, FocusMoveTellsTheOldWindowFirstAndKeysGoToTheFocus) {
     EXPECT_EQ(Log()[1].msg, win::WM_SETFOCUS);
     EXPECT_EQ(Log()[1].wParam, reinterpret_cast<win::WPARAM>(one));
     Input(RawInput::Kind::KeyDown, {}, 'A');
-    Pump();
+    automation::PumpPending();
     ASSERT_EQ(Seen_(two, win::WM_KEYDOWN).size(), 1u);
     ASSERT_EQ(Seen_(two, win::WM_CHAR).size(), 1u);
     EXPECT_EQ(Seen_(two, win::WM_CHAR)[0].wParam, static_cast<win::WPARAM>('a'));
@@ -88,13 +79,13 @@ TEST_F(InputTest, DisabledWindowGetsNoClicksAndStaticsLetClicksThrough) {
     ASSERT_NE(label, nullptr);
     Log().clear();
     Input(RawInput::Kind::MouseDown, {20, 15});
-    Pump();
+    automation::PumpPending();
     // The static answers HTTRANSPARENT: the press lands on the window beneath it.
     EXPECT_EQ(Seen_(top, win::WM_LBUTTONDOWN).size(), 1u);
     win::EnableWindow(top, win::FALSE);
     Input(RawInput::Kind::MouseUp, {20, 15});
     Input(RawInput::Kind::MouseDown, {20, 15});
-    Pump();
+    automation::PumpPending();
     EXPECT_EQ(Seen_(top, win::WM_LBUTTONDOWN).size(), 1u);
 }
 
@@ -107,7 +98,7 @@ TEST_F(InputTest, PressOnTheCaptionMovesTheWindowUntilTheButtonIsReleased) {
     Input(RawInput::Kind::MouseMove, {190, 160});
     Input(RawInput::Kind::MouseUp, {190, 160});
     Input(RawInput::Kind::MouseMove, {300, 300}); // after the release: no more moving
-    Pump();
+    automation::PumpPending();
     win::RECT r;
     win::GetWindowRect(w, &r);
     EXPECT_EQ(r.left, 140);
@@ -137,7 +128,7 @@ TEST_F(InputTest, AltF4ClosesTheTopLevelWindowNotTheFocusedChild) {
     Input(RawInput::Kind::KeyDown, {}, win::VK_F4);
     Input(RawInput::Kind::KeyUp, {}, win::VK_F4);
     Input(RawInput::Kind::KeyUp, {}, win::VK_MENU);
-    Pump();
+    automation::PumpPending();
     EXPECT_TRUE(Seen_(child, win::WM_SYSCOMMAND).empty());
     ASSERT_EQ(Seen_(top, win::WM_SYSCOMMAND).size(), 1u);
     EXPECT_EQ(Seen_(top, win::WM_SYSCOMMAND)[0].wParam & 0xFFF0, win::SC_CLOSE);
@@ -163,7 +154,7 @@ TEST_F(InputTest, WheelGoesToTheWindowUnderTheMouseAndScrollsAListThreeLinesANot
         in.pt = at;
         in.wheelDelta = delta;
         PostInput(in);
-        Pump();
+        automation::PumpPending();
         return win::SendMessageA(list, win::LB_GETTOPINDEX, 0, 0);
     };
     EXPECT_EQ(wheel({50, 50}, win::WHEEL_DELTA), 17);      // one notch away: three lines up
@@ -182,7 +173,7 @@ TEST_F(InputTest, TheHostWindowsCloseRequestIsTheSystemCloseOfTheWindowInFront) 
     InputEvent close;
     close.type = InputEvent::Type::Quit;
     InjectInput(close);
-    Pump();
+    automation::PumpPending();
     ASSERT_EQ(Seen_(top, win::WM_SYSCOMMAND).size(), 1u);
     EXPECT_EQ(Seen_(top, win::WM_SYSCOMMAND)[0].wParam & 0xFFF0, win::SC_CLOSE);
     EXPECT_FALSE(win::IsWindow(top));
