@@ -2,6 +2,7 @@
 #include "platform/kernel/call_support.h"
 #include "platform/kernel/win_errors.h"
 #include "platform/kernel/win_files.h"
+#include "platform/machine/folder_listing.h"
 #include "platform/machine/host_folder.h"
 #include "platform/machine/short_names.h"
 #include "platform/machine/win_path.h"
@@ -43,20 +44,18 @@ DWORD GetShortPathNameA(LPCSTR lpszLongPath, LPSTR lpszShortPath, DWORD cchBuffe
     // The drive as the caller wrote it, then each component: kept as written when it is a
     // valid short name already, else the short name of the entry on disk.
     std::string out(text.substr(0, 3));
-    std::filesystem::path folder = r.drive->hostFolder;
+    InsidePath folder;
     for (std::size_t i = 0; i < onDisk.parts.size(); ++i) {
         const std::string& name = onDisk.parts[i];
         if (i) out += '\\';
         if (IsValidShortName(written.parts[i])) {
             out += written.parts[i];
         } else {
-            const std::vector<std::string> names = ListHostNames(folder);
-            const std::vector<std::string> shortNames = AssignShortNames(names);
-            for (std::size_t k = 0; k < names.size(); ++k) {
-                if (names[k] == name) out += shortNames[k];
-            }
+            // The short name a search of the folder hands out with the entry.
+            const auto listing = ListingOf(r.drive->hostFolder, folder);
+            if (const auto k = listing->Find(name)) out += listing->ShortName(*k);
         }
-        folder /= name;
+        folder.push_back(name);
     }
     if (written.trailingSeparator && !onDisk.parts.empty()) out += '\\';
     // Long and short buffers may be the same: the text is complete before it is copied.

@@ -1,14 +1,11 @@
 #include "platform/machine/host_folder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
 
-#include "platform/support/text.h"
 
 namespace platform {
 namespace {
@@ -26,24 +23,6 @@ HostEntry FromStat(std::string name, const struct stat& st) {
     e.id = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     return e;
 }
-
-bool IsDotEntry(const char* name) {
-    return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
-}
-
-class Folder {
-  public:
-    explicit Folder(const std::filesystem::path& path) : dir_(::opendir(path.c_str())) {}
-    ~Folder() {
-        if (dir_) ::closedir(dir_);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    DIR* get() const { return dir_; }
-
-  private:
-    DIR* dir_;
-};
 
 std::optional<std::string> ReadLink(const std::filesystem::path& link) {
     std::string target(256, '\0');
@@ -178,18 +157,6 @@ HostEntry EntryAt(const std::filesystem::path& root, const InsidePath& folder, i
     auto target = LookUp(root, folder, name, 0);
     if (!target || target->entry.isDirectory) return {};
     return std::move(target->entry);
-}
-
-std::vector<std::string> ListHostNames(const std::filesystem::path& folder) {
-    std::vector<std::string> names;
-    Folder dir(folder);
-    if (!dir.get()) return names;
-    while (const dirent* d = ::readdir(dir.get())) {
-        if (!IsDotEntry(d->d_name)) names.emplace_back(d->d_name);
-    }
-    std::sort(names.begin(), names.end(),
-              [](const std::string& a, const std::string& b) { return ListingLess(a, b); });
-    return names;
 }
 
 } // namespace platform

@@ -64,7 +64,4 @@ std::filesystem::path HostPathOf(const std::filesystem::path& root, const Inside
 HostEntry EntryAt(const std::filesystem::path& root, const InsidePath& folder, int folderFd,
                   const std::string& name);
 
-// Only the names, in listing order (no per-entry status query).
-std::vector<std::string> ListHostNames(const std::filesystem::path& folder);
-
 } // namespace platform
