@@ -122,13 +122,4 @@ std::vector<std::string> AssignShortNames(const std::vector<std::string>& names)
     return shortNames;
 }
 
-std::optional<std::size_t> FindByShortName(const std::vector<std::string>& names,
-                                           std::string_view shortName) {
-    const std::vector<std::string> shortNames = AssignShortNames(names);
-    for (std::size_t i = 0; i < shortNames.size(); ++i) {
-        if (EqualsNoCase(shortNames[i], shortName)) return i;
-    }
-    return std::nullopt;
-}
-
 } // namespace platform

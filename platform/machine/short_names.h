@@ -6,7 +6,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,8 +40,5 @@ class ShortNameAssigner {
     std::unique_ptr<State> state_;
 };
 
-// The index of the entry whose short name is `shortName` (without regard to case).
-std::optional<std::size_t> FindByShortName(const std::vector<std::string>& names,
-                                           std::string_view shortName);
 
 } // namespace platform
